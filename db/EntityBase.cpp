@@ -1,0 +1,3 @@
+#include "db/EntityBase.h"
+
+EntityBase::EntityBase(QObject* parent) : QObject(parent) {}

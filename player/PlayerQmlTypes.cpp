@@ -1,0 +1,26 @@
+#include "player/PlayerQmlTypes.h"
+
+#include "player/TSYVLCVideoPlayer.h"
+#include "player/TSYVideoPlayer.h"
+#include "player/qtav/MxAVMediaPlayer.h"
+#include "player/qtav/MxAVVideoOutput.h"
+#include "player/vlc/MxVlcPlayer.h"
+#include "player/vlc/MxVlcVideoOutput.h"
+
+#include <QtQml>
+
+void PlayerQmlTypes::registerTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qmlRegisterType<TSYVideoPlayer>("Tessaly.Cbe", 1, 0, "CRTOTSYVideoPlayer");
+    qmlRegisterType<TSYVLCVideoPlayer>("Tessaly.Cbe", 1, 0, "CRTOTSYVLCVideoPlayer");
+
+    qmlRegisterType<MxAVMediaPlayer>("QtAV", 1, 7, "MediaPlayer");
+    qmlRegisterType<MxAVVideoOutput>("QtAV", 1, 7, "VideoOutput2");
+
+    qmlRegisterType<MxVlcPlayer>("VLCQt", 1, 1, "VlcPlayer");
+    qmlRegisterType<MxVlcVideoOutput>("VLCQt", 1, 1, "VlcVideoOutput");
+}

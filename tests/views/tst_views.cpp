@@ -1,0 +1,516 @@
+#include <QDir>
+#include <QFile>
+#include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/MxQmlGlobalVar.h"
+#include "app/QmlTypeRegistry.h"
+#include "db/MainDBContext.h"
+#include "net/MxHttpClient.h"
+#include "net/MxHttpRequest.h"
+#include "net/MxJsonResult.h"
+#include "quick/MxQuickWindow.h"
+#include "views/KewenmuluItem.h"
+#include "views/MxListModel.h"
+#include "views/ViewBase.h"
+#include "views/ViewKewenmulu.h"
+#include "webapi/MaterialsParam.h"
+#include "windows/WndMain.h"
+
+// A view that exposes the registry operations to the test.
+class RegistryView : public ViewBase
+{
+    Q_OBJECT
+public:
+    using ViewBase::registerRequest;
+    using ViewBase::removeRequest;
+    ~RegistryView() override { removeRequest(QString(), 0, true); }
+};
+
+// Item type of the list-model tests: three own properties after objectName.
+class ModelItem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(int count READ count CONSTANT)
+    Q_PROPERTY(bool active READ active CONSTANT)
+public:
+    ModelItem(const QString& t, int c, bool a, QObject* parent = nullptr)
+        : QObject(parent), m_title(t), m_count(c), m_active(a)
+    {
+        setObjectName(QStringLiteral("item-") + t);
+    }
+    QString title() const { return m_title; }
+    int count() const { return m_count; }
+    bool active() const { return m_active; }
+
+private:
+    QString m_title;
+    int m_count;
+    bool m_active;
+};
+
+// Gives the test indexes that index() would refuse.
+class ProbeModel : public MxListModel<ModelItem>
+{
+public:
+    QModelIndex at(int row) { return createIndex(row, 0); }
+};
+
+// Accepts connections and never answers, so requests stay in flight until aborted.
+class SilentServer : public QTcpServer
+{
+public:
+    SilentServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection())
+                s->setParent(this);
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/hold").arg(serverPort()); }
+};
+
+class TstViews : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_appDir;
+    SilentServer* m_server = nullptr;
+    QMap<QString, int> m_finished; // request tag -> code its callback saw
+
+    MxHttpRequest* hold(const QString& tag)
+    {
+        return MxHttpClient::instance()->post(m_server->url(), nullptr, this,
+                                              [this, tag](QObject*, QNetworkReply* reply) {
+                                                  MxJsonResult r(reply);
+                                                  m_finished.insert(tag, r.code);
+                                              },
+                                              MxHttpClient::BodyMultiPart);
+    }
+
+    WndMain* newMain()
+    {
+        auto* w = new WndMain();
+        return w;
+    }
+
+    static void touch(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_appDir.isValid());
+        qputenv("TSY_APP_DIR", m_appDir.path().toUtf8());
+        QVERIFY(MainDBContext::open(m_appDir.path()));
+        QVERIFY(MxQmlGlobalVar::create(MainDBContext::instance(), qApp));
+        QmlTypeRegistry::registerGlobalObject();
+        QmlTypeRegistry::registerAll();
+        m_server = new SilentServer();
+        QVERIFY(m_server->isListening());
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_server;
+    }
+
+    void init() { m_finished.clear(); }
+
+    // --- request registry -------------------------------------------------------------
+
+    void registryReplaceAndAbortOnLeave()
+    {
+        RegistryView view;
+        MxHttpRequest* first = hold("first");
+        MxHttpRequest* second = hold("second");
+        QVERIFY(first && second);
+        view.registerRequest("loadMulu", first);
+        view.registerRequest("loadMulu", second);
+        QCOMPARE(view.requestCount(), 1);
+        QCOMPARE(view.request("loadMulu"), second);
+
+        // Leaving the screen aborts what is registered: the second request only.
+        view.removeRequest(QString(), 0, true);
+        QCOMPARE(view.requestCount(), 0);
+        QTRY_VERIFY(m_finished.contains("second"));
+        QCOMPARE(m_finished.value("second"), int(MxJsonResult::CodeCancelled));
+        QTest::qWait(50);
+        QVERIFY(!m_finished.contains("first"));
+
+        first->abort();
+        QTRY_COMPARE(m_finished.value("first"), int(MxJsonResult::CodeCancelled));
+    }
+
+    void registryRemove_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<bool>("entryLeft");
+        QTest::addColumn<bool>("aborted");
+
+        QTest::newRow("cancelled code is silent") << "a" << -1002 << true << true << false;
+        QTest::newRow("failure without abort") << "a" << 500 << false << false << false;
+        QTest::newRow("success with abort") << "a" << 0 << true << false << true;
+        QTest::newRow("unknown name aborts nothing") << "never" << 0 << true << true << false;
+        QTest::newRow("all, cancelled code") << "" << -1002 << true << true << false;
+        QTest::newRow("all, no abort") << "" << 0 << false << false << false;
+    }
+
+    void registryRemove()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, code);
+        QFETCH(bool, abort);
+        QFETCH(bool, entryLeft);
+        QFETCH(bool, aborted);
+
+        RegistryView view;
+        MxHttpRequest* req = hold("a");
+        QVERIFY(req);
+        view.registerRequest("a", req);
+        view.removeRequest(name, code, abort);
+        QCOMPARE(view.hasRequest("a"), entryLeft);
+        QTest::qWait(50);
+        QCOMPARE(m_finished.contains("a"), aborted);
+        if (aborted)
+            QCOMPARE(m_finished.value("a"), int(MxJsonResult::CodeCancelled));
+        // Leave nothing running for the next row.
+        if (!aborted) {
+            req->abort();
+            QTRY_VERIFY(m_finished.contains("a"));
+        }
+    }
+
+    void registryDestroyAbortsAll()
+    {
+        auto* view = new RegistryView();
+        view->registerRequest("one", hold("one"));
+        view->registerRequest("two", hold("two"));
+        QCOMPARE(view->requestCount(), 2);
+        delete view;
+        QTRY_COMPARE(m_finished.size(), 2);
+        QCOMPARE(m_finished.value("one"), int(MxJsonResult::CodeCancelled));
+        QCOMPARE(m_finished.value("two"), int(MxJsonResult::CodeCancelled));
+    }
+
+    void registryForgetsFinishedRequest()
+    {
+        // A request that ended and was deleted must not leave a dangling entry to abort.
+        RegistryView view;
+        MxHttpRequest* req = hold("gone");
+        view.registerRequest("gone", req);
+        req->abort();
+        QTRY_VERIFY(m_finished.contains("gone"));
+        QTRY_VERIFY(view.request("gone") == nullptr);
+        view.removeRequest(QString(), 0, true);
+        QCOMPARE(view.requestCount(), 0);
+    }
+
+    void stateNotifyForms()
+    {
+        RegistryView view;
+        QSignalSpy spy(&view, qOverload<int, int, QVariant>(&ViewBase::stateNotify));
+        view.stateNotify(7);
+        view.stateNotify(8, 3);
+        emit view.stateNotify(9, 0, QStringLiteral("ok"));
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(spy.at(0).at(0).toInt(), 7);
+        QCOMPARE(spy.at(0).at(1).toInt(), -1);
+        QVERIFY(!spy.at(0).at(2).value<QVariant>().isValid());
+        QCOMPARE(spy.at(1).at(1).toInt(), 3);
+        QVERIFY(!spy.at(1).at(2).value<QVariant>().isValid());
+        QCOMPARE(spy.at(2).at(2).value<QVariant>().toString(), QStringLiteral("ok"));
+    }
+
+    // --- list model -------------------------------------------------------------------
+
+    void listModelRoles()
+    {
+        MxListModel<ModelItem> model;
+        const QHash<int, QByteArray> roles = model.roleNames();
+        QCOMPARE(roles.size(), 3);
+        QCOMPARE(roles.value(257), QByteArray("title"));
+        QCOMPARE(roles.value(258), QByteArray("count"));
+        QCOMPARE(roles.value(259), QByteArray("active"));
+        QVERIFY(!roles.values().contains("objectName"));
+    }
+
+    void listModelData_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("first title") << 0 << 257 << QVariant(QStringLiteral("甲"));
+        QTest::newRow("second count") << 1 << 258 << QVariant(5);
+        QTest::newRow("second active") << 1 << 259 << QVariant(true);
+        QTest::newRow("row == count") << 2 << 257 << QVariant();
+        QTest::newRow("negative row") << -1 << 257 << QVariant();
+        QTest::newRow("unknown role") << 0 << 300 << QVariant();
+        QTest::newRow("display role") << 0 << int(Qt::DisplayRole) << QVariant();
+    }
+
+    void listModelData()
+    {
+        QFETCH(int, row);
+        QFETCH(int, role);
+        QFETCH(QVariant, expected);
+        ModelItem a(QStringLiteral("甲"), 3, false);
+        ModelItem b(QStringLiteral("乙"), 5, true);
+        ProbeModel model;
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setItems({&a, &b});
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.at(row), role), expected);
+    }
+
+    // --- main window: navigation, hand-over, servers, cache ------------------------------
+
+    void viewFileTable_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("0") << 0 << "Views/ViewShengzitongbu.qml";
+        QTest::newRow("1") << 1 << "Views/ViewKewenmulu.qml";
+        QTest::newRow("2") << 2 << "Views/ViewKewenShengzi.qml";
+        QTest::newRow("3") << 3 << "Views/ViewKewenLangdu.qml";
+        QTest::newRow("4") << 4 << "Views/ViewBanjiMgr.qml";
+        QTest::newRow("5") << 5 << "Views/ViewZuoyeMgr.qml";
+        QTest::newRow("6") << 6 << "Views/ViewShengziDetail.qml";
+        QTest::newRow("7") << 7 << "Views/ViewXieziZishi.qml";
+        QTest::newRow("8") << 8 << "Views/ViewGuoxuejingdian.qml";
+        QTest::newRow("9") << 9 << "Views/ViewJibenBH.qml";
+        QTest::newRow("10") << 10 << "Views/ViewPianpangBS.qml";
+        QTest::newRow("11") << 11 << "Views/ViewShengziCX.qml";
+        QTest::newRow("12") << 12 << "";
+        QTest::newRow("100") << 100 << "";
+        QTest::newRow("-1") << -1 << "";
+    }
+
+    void viewFileTable()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, file);
+        QCOMPARE(WndMain::viewFile(type), file);
+    }
+
+    void goViewCallsQml_data()
+    {
+        QTest::addColumn<int>("popto");
+        QTest::addColumn<int>("pushto");
+        QTest::addColumn<QString>("popFile");
+        QTest::addColumn<QString>("pushFile");
+        QTest::newRow("push reading") << int(WndMain::VT_NONE) << int(WndMain::VT_KewenLangdu) << ""
+                                      << "Views/ViewKewenLangdu.qml";
+        QTest::newRow("pop catalogue") << int(WndMain::VT_Kewenmulu) << int(WndMain::VT_NONE)
+                                       << "Views/ViewKewenmulu.qml" << "";
+        QTest::newRow("none none") << int(WndMain::VT_NONE) << int(WndMain::VT_NONE) << "" << "";
+        QTest::newRow("push lookup") << int(WndMain::VT_NONE) << int(WndMain::VT_ShengziCX) << ""
+                                     << "Views/ViewShengziCX.qml";
+    }
+
+    void goViewCallsQml()
+    {
+        QFETCH(int, popto);
+        QFETCH(int, pushto);
+        QFETCH(QString, popFile);
+        QFETCH(QString, pushFile);
+        QQmlComponent c(MxQuickWindow::sharedEngine());
+        c.setData("import QtQuick 2.15\nimport Tessaly.Cbe 1.0\n"
+                  "CWndMain { property var calls: []\n"
+                  "  function goViewQML(a, b) { calls.push(a + '|' + b); calls = calls } }",
+                  QUrl(QStringLiteral("qrc:/Windows/TestMain.qml")));
+        QScopedPointer<QObject> obj(c.create());
+        QVERIFY2(obj, qPrintable(c.errorString()));
+        auto* wnd = qobject_cast<WndMain*>(obj.data());
+        QVERIFY(wnd);
+        wnd->goView(popto, pushto);
+        const QStringList calls = obj->property("calls").toStringList();
+        QCOMPARE(calls, QStringList{popFile + "|" + pushFile});
+    }
+
+    void prepareKewenmuluKeepsLastRecord()
+    {
+        QScopedPointer<WndMain> wnd(newMain());
+        wnd->prepareKewenmulu(3, 2);
+        wnd->prepareKewenmulu(5, 1);
+        QScopedPointer<MaterialsParam> p(wnd->takeViewParam<MaterialsParam>("kwml_param"));
+        QVERIFY(p);
+        QCOMPARE(p->grade_id, 5);
+        QCOMPARE(p->term, 1);
+        QVERIFY(!wnd->hasViewParam("kwml_param"));
+        QVERIFY(!wnd->takeViewParam<MaterialsParam>("kwml_param"));
+    }
+
+    void viewParamOfOtherTypeIsRefused()
+    {
+        QScopedPointer<WndMain> wnd(newMain());
+        wnd->putViewParam<MaterialsParam>("k", new MaterialsParam(), true);
+        QVERIFY(!wnd->takeViewParam<KewenmuluItem>("k"));
+        QVERIFY(!wnd->hasViewParam("k"));
+    }
+
+    void svrHostChange_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("choose");
+        QTest::addColumn<QString>("checkedAfter");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("switch to second") << "a.example/v" << "b.example/v" << "b.example/v" << "b.example/v";
+        QTest::newRow("already checked") << "b.example/v" << "b.example/v" << "b.example/v" << "b.example/v";
+        QTest::newRow("unknown keeps current") << "a.example/v" << "z.example" << "a.example/v" << "a.example/v";
+        QTest::newRow("switch to third") << "b.example/v" << "c.example" << "c.example" << "c.example";
+    }
+
+    void svrHostChange()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, choose);
+        QFETCH(QString, checkedAfter);
+        QFETCH(QString, storedAfter);
+        MxQmlGlobalVar* g = MxQmlGlobalVar::instance();
+        MainDBContext* db = g->dbContext();
+        QVERIFY(db->setValue(MxQmlGlobalVar::kVideoHost, stored));
+        g->applyNetworkList(200, QString(),
+                            {{"A", "a.example/v"}, {"B", "b.example/v"}, {"C", "c.example"}});
+        QScopedPointer<WndMain> wnd(newMain());
+        QList<QSignalSpy*> spies;
+        for (NetworkHostItem* i : g->networkHostItems())
+            spies.append(new QSignalSpy(i, &NetworkHostItem::hostChanged));
+        wnd->svrHostChange(choose);
+        QStringList checked;
+        int changes = 0;
+        for (int i = 0; i < g->networkHostItems().size(); ++i) {
+            if (g->networkHostItems().at(i)->checked())
+                checked << g->networkHostItems().at(i)->url();
+            changes += spies.at(i)->size();
+        }
+        qDeleteAll(spies);
+        QCOMPARE(checked, QStringList{checkedAfter});
+        QCOMPARE(db->value(MxQmlGlobalVar::kVideoHost).toString(), storedAfter);
+        QCOMPARE(changes, stored == checkedAfter ? 0 : 2);
+    }
+
+    void clearCacheTree()
+    {
+        QTemporaryDir tmp;
+        const QString root = tmp.path() + "/tsy_xy_vcache";
+        const QStringList removed = {"a.mp4", "sub/b.mp4", "sub/deep/c.mp4"};
+        const QStringList kept = {"keep.txt", "sub/d.MP4", "sub/deep/e.mp4.part", "sub/deep/f.ts"};
+        for (const QString& f : removed + kept)
+            touch(root + "/" + f);
+        QDir().mkpath(root + "/empty");
+        QScopedPointer<WndMain> wnd(newMain());
+        wnd->clearCache(QString());            // nothing happens
+        for (const QString& f : removed)
+            QVERIFY(QFile::exists(root + "/" + f));
+        wnd->clearCache(root);
+        for (const QString& f : removed)
+            QVERIFY2(!QFile::exists(root + "/" + f), qPrintable(f));
+        for (const QString& f : kept)
+            QVERIFY2(QFile::exists(root + "/" + f), qPrintable(f));
+        for (const QString& d : {QString("sub"), QString("sub/deep"), QString("empty")})
+            QVERIFY2(QFileInfo(root + "/" + d).isDir(), qPrintable(d));
+    }
+
+    // --- catalogue ----------------------------------------------------------------------
+
+    void catalogueSplit_data()
+    {
+        QTest::addColumn<int>("lessons");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("7") << 7 << 4 << 3;
+        QTest::newRow("8") << 8 << 4 << 4;
+        QTest::newRow("1") << 1 << 1 << 0;
+        QTest::newRow("0") << 0 << 0 << 0;
+    }
+
+    void catalogueSplit()
+    {
+        QFETCH(int, lessons);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        ViewKewenmulu view;
+        // An earlier list is replaced as a whole.
+        view.fillMulu({new KewenmuluItem("11", "旧", "old", 1, 1)});
+        QSignalSpy changed(&view, &ViewKewenmulu::muluChanged);
+        QSignalSpy notified(&view, qOverload<int, int, QVariant>(&ViewBase::stateNotify));
+        QList<KewenmuluItem*> items;
+        for (int i = 0; i < lessons; ++i)
+            items << new KewenmuluItem("12", QStringLiteral("第%1课").arg(i + 1), QString::number(i), 1, 2);
+        view.fillMulu(items);
+        QCOMPARE(view.itemsL().size(), left);
+        QCOMPARE(view.itemsR().size(), right);
+        QCOMPARE(view.muluL().size(), left);
+        QCOMPARE(view.muluR().size(), right);
+        for (int i = 0; i < lessons; ++i) {
+            KewenmuluItem* it = i < left ? view.itemsL().at(i) : view.itemsR().at(i - left);
+            QCOMPARE(it->KEWEN(), QStringLiteral("第%1课").arg(i + 1));
+            QCOMPARE(it->parent(), &view);
+        }
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(notified.size(), 1);
+        QCOMPARE(notified.at(0).at(0).toInt(), int(ViewKewenmulu::NT_LoadMulu));
+        QCOMPARE(notified.at(0).at(1).toInt(), 0);
+    }
+
+    void catalogueTakesParamOnce()
+    {
+        QScopedPointer<WndMain> wnd(newMain());
+        ViewKewenmulu view;
+        QSignalSpy nianji(&view, &ViewKewenmulu::nianjiChanged);
+        QSignalSpy sxc(&view, &ViewKewenmulu::sxcChanged);
+        QCOMPARE(view.nianji(), 0);
+        QCOMPARE(view.sxc(), 0);
+        wnd->putViewParam<MaterialsParam>("kwml_param", new MaterialsParam{QString(), QString(), 2, 4}, true);
+        view.setWndMain(wnd.data());
+        QCOMPARE(view.nianji(), 4);
+        QCOMPARE(view.sxc(), 2);
+        QCOMPARE(nianji.size(), 1);
+        QCOMPARE(sxc.size(), 1);
+        QVERIFY(!wnd->hasViewParam("kwml_param"));
+
+        // A second set neither consumes another record nor changes the view.
+        wnd->putViewParam<MaterialsParam>("kwml_param", new MaterialsParam{QString(), QString(), 1, 6}, true);
+        view.setWndMain(wnd.data());
+        QVERIFY(wnd->hasViewParam("kwml_param"));
+        QCOMPARE(view.nianji(), 4);
+        QCOMPARE(nianji.size(), 1);
+    }
+
+    void openShengziHandsOverItem()
+    {
+        QScopedPointer<WndMain> wnd(newMain());
+        ViewKewenmulu view;
+        wnd->putViewParam<MaterialsParam>("kwml_param", new MaterialsParam(), true);
+        view.setWndMain(wnd.data());
+        view.openShengzi(nullptr);
+        QVERIFY(!wnd->hasViewParam("ViewKewenShengzi"));
+        view.fillMulu({new KewenmuluItem("11", "天地人", "k1", 1, 1), new KewenmuluItem("11", "金木水火土", "k2", 1, 1)});
+        view.openShengzi(view.itemsR().first());
+        view.openShengzi(view.itemsL().first());
+        KewenmuluItem* taken = wnd->takeViewParam<KewenmuluItem>("ViewKewenShengzi");
+        QCOMPARE(taken, view.itemsL().first());
+        QCOMPARE(taken->parent(), &view); // the catalogue keeps owning it
+    }
+};
+
+QTEST_MAIN(TstViews)
+#include "tst_views.moc"

@@ -1,0 +1,28 @@
+#include "webapi/WebApiHanzijiazu.h"
+
+#include "net/MxHttpRequest.h"
+#include "net/MxJsonParam.h"
+
+WebApiHanzijiazu::WebApiHanzijiazu(QObject* context, QObject* parent)
+    : WebApiBase(context, parent)
+    , urlClassList(makeUrl(PrefixPcV2, QStringLiteral("%1%2tv/class")))
+    , urlClassInfo(makeUrl(PrefixPcV2, QStringLiteral("%1%2tv/class_info")))
+{
+}
+
+MxHttpRequest* WebApiHanzijiazu::getFamilyClassList(const QString& platform, Callback callback)
+{
+    MxJsonParam p;
+    p.addParam(QStringLiteral("token"), token());
+    p.addParam(QStringLiteral("platform"), platform);
+    return postParam(urlClassList, p, std::move(callback));
+}
+
+MxHttpRequest* WebApiHanzijiazu::getFamilyClassItemList(const QString& platform, int tv_type, Callback callback)
+{
+    MxJsonParam p;
+    p.addParam(QStringLiteral("token"), token());
+    p.addParam(QStringLiteral("platform"), platform);
+    p.addParam(QStringLiteral("tv_type"), QString::number(tv_type));
+    return postParam(urlClassInfo, p, std::move(callback));
+}

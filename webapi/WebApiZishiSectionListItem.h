@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// One writing-posture video section.
+struct WebApiZishiSectionListItem
+{
+    QString url;
+    QString medianame;
+};
