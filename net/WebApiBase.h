@@ -1,12 +1,13 @@
 #pragma once
 
+#include "net/MxHttpRequest.h"
+
 #include <QNetworkReply>
 #include <QObject>
 #include <QString>
 #include <functional>
 
 class MxHttpClient;
-class MxHttpRequest;
 class MxJsonParam;
 
 // Base of every endpoint class. An endpoint builds one full URL per operation in its

@@ -70,6 +70,17 @@ MxQuickWindowAttach *MxQuickWindow::qmlAttachedProperties(QObject *object)
     return new MxQuickWindowAttach(object);
 }
 
+void MxQuickWindow::registerBaseRevisions(const char *uri)
+{
+    qmlRegisterRevision<QWindow, 15>(uri, 1, 0);
+    qmlRegisterRevision<QQuickWindow, 15>(uri, 1, 0);
+}
+
+void MxQuickWindow::registerQmlTypes(const char *uri)
+{
+    registerWindowType<MxQuickWindow>(uri, "MxWindow");
+}
+
 QQmlEngine *MxQuickWindow::sharedEngine()
 {
     if (!g_engine) {

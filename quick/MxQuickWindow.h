@@ -29,6 +29,16 @@ public:
     ~MxQuickWindow() override;
 
     static MxQuickWindowAttach *qmlAttachedProperties(QObject *object);
+    // Registers MxWindow in uri 1.0, with the newer members of QWindow and QQuickWindow
+    // (minimumWidth, transientParent, the closing signal, ...) visible to QML.
+    static void registerQmlTypes(const char *uri);
+    // The same for a window type derived from this one.
+    template <typename T>
+    static void registerWindowType(const char *uri, const char *name)
+    {
+        registerBaseRevisions(uri);
+        qmlRegisterType<T>(uri, 1, 0, name);
+    }
 
     // The engine that loads every window: created on first use, lives to the end of the process.
     static QQmlEngine *sharedEngine();
@@ -75,6 +85,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    static void registerBaseRevisions(const char *uri);
     void ensureFrameless();
     void nativeDestroyed();
     bool fixedSize() const;

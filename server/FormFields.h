@@ -23,7 +23,7 @@ public:
     };
 
     FormFields() = default;
-    // `body` is the raw request body; an empty multipart form (only the closing boundary) is valid.
+    // Query parameters of `req`, plus the pairs of a url-encoded `body`.
     FormFields(const httplib::Request& req, const std::string& body);
 
     bool has(const std::string& name) const { return m_fields.count(name) > 0; }
@@ -38,8 +38,8 @@ public:
     const std::map<std::string, std::string>& all() const { return m_fields; }
     const std::vector<File>& files() const { return m_files; }
 
-    // Parses a multipart/form-data body; false when it is malformed.
-    bool parseMultipart(const std::string& contentType, const std::string& body);
+    // One multipart part: a plain field, or a file when the part named a file.
+    void addPart(File part, bool isFile);
 
 private:
     std::map<std::string, std::string> m_fields;

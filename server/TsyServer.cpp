@@ -199,7 +199,8 @@ void TsyServer::addOperations()
 {
     auto pub = [this](const std::string& op, Operation run) { m_operations[op] = Route{false, std::move(run)}; };
     auto teacher = [this](const std::string& op, Operation run) { m_operations[op] = Route{true, std::move(run)}; };
-    auto content = [this](const std::string& op, bool needsTeacher, QJsonValue fallback = {}) {
+    auto content = [this](const std::string& op, bool needsTeacher,
+                          QJsonValue fallback = QJsonValue(QJsonValue::Undefined)) {
         m_operations[op] = Route{needsTeacher, [this, op, fallback](const Call& c) {
                                      return contentReply(op, c.fields, fallback);
                                  }};
@@ -288,7 +289,7 @@ ApiReply TsyServer::dispatch(const std::string& operation, const FormFields& fie
     return reply;
 }
 
-void TsyServer::handleApi(const httplib::Request& req, httplib::Response& res)
+void TsyServer::handleApi(const httplib::Request& req, httplib::Response& res, const FormFields& fields)
 {
     const std::string operation = req.matches[1].str() + "/" + req.matches[2].str();
     if (auto failure = m_switches.takeFailure(operation)) {
@@ -300,7 +301,6 @@ void TsyServer::handleApi(const httplib::Request& req, httplib::Response& res)
         sendEnvelope(res, ApiReply::fail(failure->code, failure->msg));
         return;
     }
-    const FormFields fields(req);
     const auto places = m_content.placeholders(req.get_header_value("Host"), m_port);
     sendEnvelope(res, dispatch(operation, fields, places));
 }
@@ -358,13 +358,13 @@ void TsyServer::handleMedia(const httplib::Request& req, httplib::Response& res)
         });
 }
 
-void TsyServer::handleAdmin(const std::string& action, const httplib::Request& req, httplib::Response& res)
+void TsyServer::handleAdmin(const std::string& action, const httplib::Request& req, httplib::Response& res,
+                            const FormFields& f)
 {
     if (!fromLoopback(req)) {
         res.status = 403;
         return;
     }
-    const FormFields f(req);
     if (action == "status") {
         sendEnvelope(res, ApiReply::ok(m_switches.state()));
     } else if (action == "sms") {
@@ -442,10 +442,8 @@ void TsyServer::handleAdmin(const std::string& action, const httplib::Request& r
         fs::create_directories(dir, ec);
         std::vector<std::string> paths;
         int n = 0;
-        for (const auto& [name, part] : req.files) {
-            if (part.filename.empty())
-                continue;
-            const std::string ext = part.content_type == "image/png" ? ".png" : ".jpg";
+        for (const FormFields::File& part : f.files()) {
+            const std::string ext = part.contentType == "image/png" ? ".png" : ".jpg";
             unsigned char rnd[6];
             randombytes_buf(rnd, sizeof rnd);
             char tag[13];
@@ -495,17 +493,56 @@ void TsyServer::addRoutes()
             std::fflush(stdout);
         });
     }
-    m_http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    m_http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+        try {
+            if (ep)
+                std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "error in %s: %s\n", req.path.c_str(), e.what());
+        } catch (...) {
+            std::fprintf(stderr, "error in %s\n", req.path.c_str());
+        }
         sendEnvelope(res, ApiReply::fail(ServerError, QStringLiteral("服务器内部错误，请稍后再试")));
     });
 
+    // Reads the request's form: multipart parts (an empty form is valid too) or a url-encoded body.
+    auto readForm = [](const httplib::Request& req, const httplib::ContentReader& reader) {
+        if (req.is_multipart_form_data()) {
+            FormFields fields(req, std::string());
+            std::vector<std::pair<FormFields::File, bool>> parts;
+            reader(
+                [&parts](const httplib::MultipartFormData& header) {
+                    FormFields::File f{header.name, header.filename, header.content_type, {}};
+                    parts.emplace_back(std::move(f), !header.filename.empty());
+                    return true;
+                },
+                [&parts](const char* data, size_t n) {
+                    if (!parts.empty())
+                        parts.back().first.content.append(data, n);
+                    return true;
+                });
+            for (auto& [part, isFile] : parts)
+                fields.addPart(std::move(part), isFile);
+            return fields;
+        }
+        std::string body;
+        reader([&body](const char* data, size_t n) {
+            body.append(data, n);
+            return true;
+        });
+        return FormFields(req, body);
+    };
     m_http.Post(R"(/(api/v1|pc/v1|pc/v2)/(.+))",
-                [this](const httplib::Request& req, httplib::Response& res) { handleApi(req, res); });
-    m_http.Post(R"(/admin/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-        handleAdmin(req.matches[1].str(), req, res);
+                [this, readForm](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) {
+                    handleApi(req, res, readForm(req, reader));
+                });
+    m_http.Post(R"(/admin/(.+))", [this, readForm](const httplib::Request& req, httplib::Response& res,
+                                                   const httplib::ContentReader& reader) {
+        handleAdmin(req.matches[1].str(), req, res, readForm(req, reader));
     });
     m_http.Get(R"(/admin/(status|sms))", [this](const httplib::Request& req, httplib::Response& res) {
-        handleAdmin(req.matches[1].str(), req, res);
+        handleAdmin(req.matches[1].str(), req, res, FormFields(req, std::string()));
     });
     m_http.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handleMedia(req, res); });
 }

@@ -52,10 +52,12 @@ private:
     void addOperations();
     ApiReply dispatch(const std::string& operation, const FormFields& fields,
                       const ContentStore::Placeholders& places);
-    ApiReply contentReply(const std::string& operation, const FormFields& fields, const QJsonValue& fallback = {});
-    void handleApi(const httplib::Request& req, httplib::Response& res);
+    ApiReply contentReply(const std::string& operation, const FormFields& fields,
+                          const QJsonValue& fallback = QJsonValue(QJsonValue::Undefined));
+    void handleApi(const httplib::Request& req, httplib::Response& res, const FormFields& fields);
     void handleMedia(const httplib::Request& req, httplib::Response& res);
-    void handleAdmin(const std::string& action, const httplib::Request& req, httplib::Response& res);
+    void handleAdmin(const std::string& action, const httplib::Request& req, httplib::Response& res,
+                     const FormFields& f);
     static void sendEnvelope(httplib::Response& res, const ApiReply& reply);
     static bool fromLoopback(const httplib::Request& req);
 

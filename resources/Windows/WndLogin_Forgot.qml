@@ -108,6 +108,7 @@ Item {
             WndLogin_SmsButton {
                 id: smsButton
                 objectName: "smsForgot"
+                buttonName: "btnForgotSms"
                 height: tbCode.height
                 onRequested: view.requestSms()
             }

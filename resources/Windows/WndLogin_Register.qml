@@ -108,6 +108,7 @@ Item {
             WndLogin_SmsButton {
                 id: smsButton
                 objectName: "smsRegister"
+                buttonName: "btnRegisterSms"
                 height: tbCode.height
                 onRequested: view.requestSms()
             }

@@ -7,6 +7,7 @@ Item {
     id: root
     width: 120
     height: 38
+    property string buttonName: "btnSendSms"
     property int counter: 60000
     readonly property bool coolingDown: counter < 60000
     signal requested()
@@ -18,7 +19,7 @@ Item {
 
     MxFAButton {
         id: btn
-        objectName: "btnSendSms"
+        objectName: root.buttonName
         anchors.fill: parent
         text: "获取验证码"
         colorStyle: ThemeValues.colorTypeTSYGreen

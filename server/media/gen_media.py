@@ -371,10 +371,58 @@ def build_manifest(content):
 
 # ---------------------------------------------------------------------------------------------- makers
 
+# ---------------------------------------------------------------------------------------------- makers
+#
+# Starting ffmpeg costs more than making one small file, so the files are made in batches: every maker
+# returns an FfJob (its inputs, its part of one filter graph and its outputs) and a batch runs many of them in
+# one ffmpeg process. "@I0@", "@I1@"... stand for the job's input numbers and "@T@" for a label prefix
+# unique in the batch. Makers that need no ffmpeg write their file themselves and return None.
+
+class FfJob:
+    def __init__(self):
+        self.inputs = []     # argument lists, each ending in "-i", source
+        self.graph = []      # filter chains
+        self.outputs = []    # argument lists, each ending in the output file
+
+    def input(self, *args):
+        self.inputs.append(list(args))
+        return "@I%d@" % (len(self.inputs) - 1)
+
+    def render(self, first_input, tag):
+        def sub(s):
+            for k in range(len(self.inputs)):
+                s = s.replace("@I%d@" % k, str(first_input + k))
+            return s.replace("@T@", tag)
+        return ([a for inp in self.inputs for a in inp], [sub(g) for g in self.graph],
+                [[sub(a) for a in out] for out in self.outputs])
+
+
 def run(cmd):
     r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if r.returncode != 0:
         raise RuntimeError("%s failed: %s" % (cmd[0], r.stderr.decode("utf-8", "replace")[-800:]))
+
+
+def ffmpeg():
+    return ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"]
+
+
+def run_ffjobs(jobs):
+    cmd = ffmpeg()
+    graph = []
+    outs = []
+    n = 0
+    for k, job in enumerate(jobs):
+        inputs, chains, outputs = job.render(n, "j%d" % k)
+        n += len(job.inputs)
+        cmd += inputs
+        graph += chains
+        outs += outputs
+    if graph:
+        cmd += ["-filter_complex", ";".join(graph)]
+    for o in outs:
+        cmd += o
+    run(cmd)
 
 
 def esc_font(name):
@@ -388,105 +436,117 @@ def textfile(tmp, text):
     return path
 
 
-def drawtext(tmp, text, font, size, color, x, y, extra=""):
-    return ("drawtext=font='%s':textfile='%s':fontsize=%s:fontcolor=%s:x=%s:y=%s%s"
-            % (esc_font(font), textfile(tmp, text), size, color, x, y, extra))
+def drawtext(tmp, text, font, size, color, x, y):
+    return ("drawtext=font='%s':textfile='%s':fontsize=%s:fontcolor=%s:x=%s:y=%s"
+            % (esc_font(font), textfile(tmp, text), size, color, x, y))
 
 
-def ffmpeg():
-    return ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"]
-
-
-def make_video(e, out, tiny, tmp):
+def make_video(e, out, frames, tiny, tmp):
     w, h, dur, fps = (160, 90, 1, 10) if tiny else (640, 360, 6, 25)
     freq = 330 + seed_of(e["path"]) % 330
     font = e.get("font", SANS)
+    job = FfJob()
+    v = job.input("-f", "lavfi", "-i", "color=c=%s:s=%dx%d:d=%d:r=%d" % (e["bg"], w, h, dur, fps))
+    a = job.input("-f", "lavfi", "-i", "sine=frequency=%d:duration=%d:sample_rate=22050" % (freq, dur))
     parts = [drawtext(tmp, e["glyph"], font, int(h * 0.55), e["ink"], "(w-tw)/2", "h*0.08")]
-    if e.get("caption"):
+    # Every text costs a font look-up, so tiny videos carry only the character and the mark.
+    if e.get("caption") and not tiny:
         parts.append(drawtext(tmp, e["caption"], SANS, max(8, h // 16), e["ink"], "w*0.03", "h*0.03"))
-    if e.get("subtitle"):
+    if e.get("subtitle") and not tiny:
         parts.append(drawtext(tmp, e["subtitle"], SANS, max(8, h // 14), e["ink"], "(w-tw)/2", "h*0.74"))
     # Progress track and a mark that moves along it.
     parts.append("drawbox=x=iw*0.05:y=ih*0.9:w=iw*0.9:h=max(2\\,ih/90):color=0x888888@0.6:t=fill")
     parts.append(drawtext(tmp, "●", SANS, max(8, h // 18), "0x3cb07e", "w*0.05+(w*0.9-tw)*t/%d" % dur,
                           "h*0.9-th/2"))
-    vf = ",".join(parts)
-    run(ffmpeg() + ["-f", "lavfi", "-i", "color=c=%s:s=%dx%d:d=%d:r=%d" % (e["bg"], w, h, dur, fps),
-                    "-f", "lavfi", "-i", "sine=frequency=%d:duration=%d:sample_rate=22050" % (freq, dur),
-                    "-vf", vf, "-af", "volume=0.25,afade=t=in:d=0.2,afade=t=out:st=%g:d=0.3" % (dur - 0.3),
-                    "-c:v", "libx264", "-preset", "veryfast", "-crf", "30", "-pix_fmt", "yuv420p",
-                    "-c:a", "aac", "-b:a", "48k", "-shortest", "-movflags", "+faststart", "-f", "mp4", out])
-    return dur
+    labels = "".join("[@T@f%d]" % k for k in range(len(frames)))
+    job.graph.append("[%s:v]%s,split=%d[@T@v]%s" % (v, ",".join(parts), len(frames) + 1, labels))
+    job.graph.append("[%s:a]volume=0.25,afade=t=in:d=0.2,afade=t=out:st=%g:d=0.3[@T@a]" % (a, dur - 0.3))
+    job.outputs.append(["-map", "[@T@v]", "-map", "[@T@a]", "-c:v", "libx264", "-preset", "veryfast",
+                        "-crf", "30", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "48k", "-shortest",
+                        "-movflags", "+faststart", "-f", "mp4", out])
+    # The cover frame at second n (the last frame of a shorter video) comes from the same pictures.
+    for k, (path, n) in enumerate(frames):
+        at = min(float(n), dur - 1.0 / fps)
+        job.graph.append("[@T@f%d]trim=start=%.3f,setpts=PTS-STARTPTS[@T@g%d]" % (k, at, k))
+        job.outputs.append(["-map", "[@T@g%d]" % k, "-frames:v", "1", "-q:v", "4", "-c:v", "mjpeg",
+                            "-f", "image2", path])
+    return job
 
 
-def make_frame(video, n, dur, out):
-    at = min(float(n), max(0.0, dur - 0.2))
-    run(ffmpeg() + ["-ss", "%.2f" % at, "-i", video, "-frames:v", "1", "-q:v", "4", "-f", "image2",
-                    "-c:v", "mjpeg", out])
+def frame_of_existing(video, frames):
+    """Cover frames of a video made earlier (a frame offset added to the content later)."""
+    dur = probe_duration(video)
+    job = FfJob()
+    for path, n in frames:
+        at = max(0.0, min(float(n), dur - 0.2))
+        i = job.input("-ss", "%.2f" % at, "-i", video)
+        job.graph.append("[%s:v]null[@T@g%s]" % (i, i.strip("@I")))
+        job.outputs.append(["-map", "[@T@g%s]" % i.strip("@I"), "-frames:v", "1", "-q:v", "4", "-c:v", "mjpeg",
+                            "-f", "image2", path])
+    return job
 
 
-def to_mp3(wav, out, extra_af=None):
-    cmd = ffmpeg() + ["-i", wav]
-    if extra_af:
-        cmd += ["-af", extra_af]
-    run(cmd + ["-ac", "1", "-ar", "22050", "-c:a", "libmp3lame", "-b:a", "48k", "-f", "mp3", out])
+def mp3_job(wav, out):
+    job = FfJob()
+    i = job.input("-i", wav)
+    job.graph.append("[%s:a]aresample=22050,aformat=channel_layouts=mono[@T@a]" % i)
+    job.outputs.append(["-map", "[@T@a]", "-c:a", "libmp3lame", "-b:a", "48k", "-f", "mp3", out])
+    return job
 
 
 def speak(pinyin, wav, speed=130):
     run(["espeak-ng", "-v", "cmn-latn-pinyin", "-s", str(speed), "-w", wav, pinyin])
 
 
-def make_speech(e, out, tiny, tmp):
-    wav = os.path.join(tmp, "s.wav")
-    speak(e["pinyin"] or "a1", wav)
-    to_mp3(wav, out)
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        return w.getframerate(), w.getsampwidth(), w.getnchannels(), w.readframes(w.getnframes())
 
 
-def silence_wav(path, seconds, rate=22050):
+def write_wav(path, rate, data):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(rate)
-        w.writeframes(b"\0\0" * int(seconds * rate))
+        w.writeframes(data)
 
 
-def make_reading(e, out, tiny, tmp):
+def make_speech(e, out, frames, tiny, tmp):
+    wav = textfile(tmp, "") + ".wav"
+    speak(e["pinyin"] or "a1", wav)
+    return mp3_job(wav, out)
+
+
+def make_reading(e, out, frames, tiny, tmp):
+    """The lesson read line by line, each line starting at its LRC time stamp."""
+    rate = 22050
     stamps = e["stamps"]
     lines = e.get("pinyin", [])
-    segs = []
-    if stamps and stamps[0][0] > 0:
-        p = os.path.join(tmp, "lead.wav")
-        silence_wav(p, stamps[0][0])
-        segs.append(p)
+    data = bytearray(b"\0\0" * int((stamps[0][0] if stamps else 0) * rate))
     for i, (t, _) in enumerate(stamps):
-        nxt = stamps[i + 1][0] if i + 1 < len(stamps) else t + 2.0
-        slot = max(0.1, nxt - t)
+        nxt = stamps[i + 1][0] if i + 1 < len(stamps) else t + 1.0
+        slot = int(max(0.1, nxt - t) * rate) * 2
+        seg = b""
         py = lines[i] if i < len(lines) else ""
-        seg = os.path.join(tmp, "seg%02d.wav" % i)
         if py:
-            raw = os.path.join(tmp, "raw%02d.wav" % i)
+            raw = textfile(tmp, "") + ".wav"
             speak(py, raw, 120)
-            # Each line fills its own slot, so the text highlight follows the voice.
-            run(ffmpeg() + ["-i", raw, "-af", "apad", "-t", "%.3f" % slot, "-ac", "1", "-ar", "22050", seg])
-        else:
-            silence_wav(seg, slot)
-        segs.append(seg)
-    lst = os.path.join(tmp, "list.txt")
-    with open(lst, "w") as f:
-        for s in segs:
-            f.write("file '%s'\n" % s)
-    joined = os.path.join(tmp, "joined.wav")
-    run(ffmpeg() + ["-f", "concat", "-safe", "0", "-i", lst, "-ac", "1", "-ar", "22050", joined])
-    to_mp3(joined, out)
+            r, width, ch, frames_ = read_wav(raw)
+            if r == rate and width == 2 and ch == 1:
+                seg = frames_
+        data += seg[:slot] + b"\0" * max(0, slot - len(seg))
+    wav = textfile(tmp, "") + ".wav"
+    write_wav(wav, rate, bytes(data))
+    return mp3_job(wav, out)
 
 
-def make_music(e, out, tiny, tmp):
+def make_music(e, out, frames, tiny, tmp):
     rate = 22050
     rnd = random.Random(e["index"] * 7919)
     scale = [261.63, 293.66, 329.63, 392.00, 440.00, 523.25, 587.33, 659.25]   # pentatonic, two octaves
     beat = [0.5, 0.45, 0.55, 0.4, 0.6, 0.5][(e["index"] - 1) % 6]
     total = 2.0 if tiny else 24.0
-    frames = bytearray()
+    data = bytearray()
     t = 0.0
     pos = rnd.randrange(len(scale))
     while t < total:
@@ -497,35 +557,35 @@ def make_music(e, out, tiny, tmp):
         for k in range(n):
             env = min(1.0, k / 400.0) * math.exp(-3.0 * k / n)
             v = env * (0.6 * math.sin(2 * math.pi * f * k / rate) + 0.2 * math.sin(4 * math.pi * f * k / rate))
-            frames += struct.pack("<h", int(v * 9000))
+            data += struct.pack("<h", int(v * 9000))
         t += d
-    wav = os.path.join(tmp, "m.wav")
-    with wave.open(wav, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
-    to_mp3(wav, out)
+    wav = textfile(tmp, "") + ".wav"
+    write_wav(wav, rate, bytes(data))
+    return mp3_job(wav, out)
 
 
 def still(size, bg, vf, out, codec):
-    run(ffmpeg() + ["-f", "lavfi", "-i", "color=c=%s:s=%dx%d:d=1" % (bg, size[0], size[1]), "-frames:v", "1",
-                    "-vf", vf, "-f", "image2", "-c:v", codec, out])
+    job = FfJob()
+    i = job.input("-f", "lavfi", "-i", "color=c=%s:s=%dx%d:d=1" % (bg, size[0], size[1]))
+    job.graph.append("[%s:v]%s[@T@p]" % (i, vf))
+    job.outputs.append(["-map", "[@T@p]", "-frames:v", "1", "-c:v", codec, "-f", "image2", out])
+    return job
 
 
-def make_calligraphy(e, out, tiny, tmp):
+def make_calligraphy(e, out, frames, tiny, tmp):
     s = 64 if tiny else 400
     fonts = SCRIPT_FONTS[e["script"]]
     font = fonts[e["index"] % len(fonts)]
     grid = "drawgrid=w=iw/2:h=ih/2:t=1:c=0xc0392b@0.45,drawbox=x=0:y=0:w=iw:h=ih:t=3:c=0xc0392b@0.8"
-    vf = ",".join([grid,
-                   drawtext(tmp, e["glyph"], font, int(s * 0.78), "0x111111", "(w-tw)/2", "(h-th)/2-h*0.04"),
-                   drawtext(tmp, "%s · %s" % (e["author"], SCRIPT_NAMES[e["script"]]), SANS, max(6, s // 20),
-                            "0x8b0000", "w-tw-w*0.04", "h-th-h*0.03")])
-    still((s, s), "0xf5ecd7", vf, out, "png")
+    parts = [grid, drawtext(tmp, e["glyph"], font, int(s * 0.78), "0x111111", "(w-tw)/2", "(h-th)/2-h*0.04")]
+    if not tiny:
+        parts.append(drawtext(tmp, "%s · %s" % (e["author"], SCRIPT_NAMES[e["script"]]), SANS, max(6, s // 20),
+                              "0x8b0000", "w-tw-w*0.04", "h-th-h*0.03"))
+    vf = ",".join(parts)
+    return still((s, s), "0xf5ecd7", vf, out, "png")
 
 
-def make_picture(e, out, tiny, tmp):
+def make_picture(e, out, frames, tiny, tmp):
     w, h = (max(16, e["w"] // 4), max(16, e["h"] // 4)) if tiny else (e["w"], e["h"])
     font = e.get("font", SANS)
     glyph = e["glyph"]
@@ -533,29 +593,29 @@ def make_picture(e, out, tiny, tmp):
     vf = ",".join(["drawbox=x=0:y=0:w=iw:h=ih:t=2:c=0x3cb07e",
                    drawtext(tmp, glyph, font, size, "0x2c3e50", "(w-tw)/2", "(h-th)/2-h*0.08"),
                    drawtext(tmp, e.get("caption", ""), SANS, max(6, h // 10), "0x3cb07e", "(w-tw)/2", "h*0.80")])
-    still((w, h), "0xfffdf5", vf, out, "png")
+    return still((w, h), "0xfffdf5", vf, out, "png")
 
 
-def make_banner(e, out, tiny, tmp):
+def make_banner(e, out, frames, tiny, tmp):
     w, h = (128, 80) if tiny else (e["w"], e["h"])
     vf = ",".join(["drawbox=x=iw*0.03:y=ih*0.05:w=iw*0.94:h=ih*0.9:t=4:c=0xffffff@0.8",
                    drawtext(tmp, "欢迎使用 Tessaly校园版", SANS, h // 10, "0xffffff", "(w-tw)/2", "h*0.30"),
                    drawtext(tmp, "同步课堂 · 汉字家族 · 书法课堂 · 国学经典", SANS, h // 20, "0xfff4be",
                             "(w-tw)/2", "h*0.55")])
-    still((w, h), "0x269968", vf, out, "mjpeg")
+    return still((w, h), "0x269968", vf, out, "mjpeg")
 
 
-def make_avatar(e, out, tiny, tmp):
+def make_avatar(e, out, frames, tiny, tmp):
     s = 32 if tiny else 128
     colors = ["0x3cb07e", "0x007bff", "0xfd7e14", "0x6f42c1", "0xe83e8c", "0x17a2b8", "0xdc3545"]
     bg = colors[seed_of(e["name"]) % len(colors)]
     vf = drawtext(tmp, first_cjk(e["name"], "T"), SANS, int(s * 0.55), "0xffffff", "(w-tw)/2", "(h-th)/2")
-    still((s, s), bg, vf, out, "png")
+    return still((s, s), bg, vf, out, "png")
 
 
-def make_photo(e, out, tiny, tmp):
+def make_photo(e, out, frames, tiny, tmp):
     cell = 24 if tiny else 110
-    cols, rows = 6, 7
+    cols, rows = (2, 1) if tiny else (6, 7)
     w, h = cell * cols + cell, cell * rows + cell * 2
     rnd = random.Random(seed_of(e["path"]))
     chars = e["chars"] or ["字"]
@@ -569,16 +629,17 @@ def make_photo(e, out, tiny, tmp):
         for k in range(cols):
             x = cell // 2 + k * cell + cell // 2 + rnd.randint(-cell // 12, cell // 12)
             y = int(cell * 1.5) + r * cell + cell // 2 + rnd.randint(-cell // 12, cell // 12)
-            ink = "0x111111" if k == 0 else "0x1b2a4a"
-            parts.append(drawtext(tmp, c, SANS if k == 0 else font, int(cell * (0.72 if k == 0 else 0.62 + rnd.random() * 0.1)),
-                                  ink, "%d-tw/2" % x, "%d-th/2" % y))
+            # The first cell of a row is the printed model, the others the pupil's hand.
+            size = int(cell * (0.72 if k == 0 else 0.62 + rnd.random() * 0.1))
+            parts.append(drawtext(tmp, c, SANS if k == 0 else font, size, "0x111111" if k == 0 else "0x1b2a4a",
+                                  "%d-tw/2" % x, "%d-th/2" % y))
     # A slight tilt and warm light make it look photographed.
     parts.append("rotate=%.3f:c=0xcfc6b0:ow=iw:oh=ih" % ((rnd.random() - 0.5) * 0.06))
     parts.append("eq=brightness=0.02:saturation=0.9")
-    still((w, h), "0xfbf7ec", ",".join(parts), out, "mjpeg")
+    return still((w, h), "0xfbf7ec", ",".join(parts), out, "mjpeg")
 
 
-def make_package(e, out, tiny, tmp):
+def make_package(e, out, frames, tiny, tmp):
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("README.txt", "Tessaly校园版 更新包（演示）\n%s\n" % e["name"])
@@ -586,7 +647,7 @@ def make_package(e, out, tiny, tmp):
         f.write(buf.getvalue())
 
 
-def make_text(e, out, tiny, tmp):
+def make_text(e, out, frames, tiny, tmp):
     with open(out, "w", encoding="utf-8") as f:
         f.write(e.get("text", "") + "\n")
 
@@ -596,36 +657,66 @@ MAKERS = {
     "calligraphy": make_calligraphy, "picture": make_picture, "banner": make_banner, "avatar": make_avatar,
     "photo": make_photo, "package": make_package, "text": make_text,
 }
+# Files per ffmpeg process: videos are heavier, so fewer of them go together.
+BATCH = {"video": 6}
+BATCH_DEFAULT = 24
 
 
-def generate(e, out_dir, tiny, force):
+def part_name(path):
+    d, b = os.path.split(path)
+    return os.path.join(d, ".%s.part%s" % (b, os.path.splitext(b)[1]))
+
+
+def plan(e, out_dir, force):
+    """What of an entry is still to be made: (target or None, [(frame path, offset)...])."""
     target = os.path.join(out_dir, e["path"])
     frames = [("%s.vframe-%d.jpg" % (target, n), n) for n in e.get("frames", [])]
     todo = force or not os.path.exists(target) or os.path.getsize(target) == 0
-    todo_frames = [f for f in frames if force or not os.path.exists(f[0])]
-    if not todo and not todo_frames:
-        return False
-    os.makedirs(os.path.dirname(target), exist_ok=True)
+    todo_frames = [f for f in frames if force or todo or not os.path.exists(f[0])]
+    return (target if todo else None), todo_frames
+
+
+def make_batch(items, tiny):
+    """Makes a list of (entry, target or None, frames); returns the number of files made."""
     tmp = tempfile.mkdtemp(prefix="tsy-media-")
     try:
-        dur = None
-        if todo:
-            ext = os.path.splitext(target)[1]
-            part = os.path.join(os.path.dirname(target), ".%s.part%s" % (os.path.basename(target), ext))
-            res = MAKERS[e["kind"]](e, part, tiny, tmp)
-            if e["kind"] == "video":
-                dur = res
-            os.replace(part, target)
-        if todo_frames:
-            if dur is None:
-                dur = probe_duration(target)
-            for path, n in todo_frames:
-                part = os.path.join(os.path.dirname(path), ".%s.part.jpg" % os.path.basename(path))
-                make_frame(target, n, dur, part)
-                os.replace(part, path)
-        return True
+        jobs = []
+        renames = []
+        for e, target, frames in items:
+            os.makedirs(os.path.dirname(os.path.join(tmp, "x")), exist_ok=True)
+            if target:
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                part = part_name(target)
+                fparts = [(part_name(p), n) for p, n in frames]
+                job = MAKERS[e["kind"]](e, part, fparts, tiny, tmp)
+                renames.append((part, target))
+            else:
+                fparts = [(part_name(p), n) for p, n in frames]
+                job = frame_of_existing(target_of(e, frames), fparts)
+            renames += [(fp, p) for (fp, _), (p, _) in zip(fparts, frames)]
+            if job is not None:
+                jobs.append((e, job))
+        if jobs:
+            try:
+                run_ffjobs([j for _, j in jobs])
+            except RuntimeError:
+                # Find the entry at fault so the message names it.
+                for e, j in jobs:
+                    try:
+                        run_ffjobs([j])
+                    except RuntimeError as ex:
+                        raise RuntimeError("%s: %s" % (e["path"], ex))
+                raise
+        for part, final in renames:
+            os.replace(part, final)
+        return len(renames)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
+
+
+def target_of(e, frames):
+    # The video beside its frames: "<video>.vframe-N.jpg".
+    return frames[0][0].rsplit(".vframe-", 1)[0]
 
 
 def probe_duration(path):
@@ -643,12 +734,15 @@ def main(argv=None):
     ap.add_argument("--content", default=os.path.join(here, "..", "content"), help="content folder")
     ap.add_argument("--out", help="media directory to fill (required unless --list)")
     ap.add_argument("--tiny", action="store_true", help="small, one-second files (for tests)")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="files made at the same time")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="ffmpeg processes at the same time")
     ap.add_argument("--list", action="store_true", help="print the manifest as JSON and stop")
+    ap.add_argument("--only", help="make only the entries whose path matches this regular expression")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args(argv)
 
     manifest = build_manifest(os.path.abspath(args.content)).sorted()
+    if args.only:
+        manifest = [e for e in manifest if re.search(args.only, e["path"])]
     if args.list:
         json.dump(manifest, sys.stdout, ensure_ascii=False, indent=1)
         sys.stdout.write("\n")
@@ -670,25 +764,35 @@ def main(argv=None):
     if os.path.exists(mode_path):
         os.remove(mode_path)
 
+    by_kind = {}
+    for e in manifest:
+        target, frames = plan(e, out, force)
+        if target or frames:
+            by_kind.setdefault(e["kind"], []).append((e, target, frames))
+    batches = []
+    for kind, items in sorted(by_kind.items()):
+        size = BATCH.get(kind, BATCH_DEFAULT)
+        batches += [items[k:k + size] for k in range(0, len(items), size)]
+    # Big batches first, so the pool ends evenly.
+    batches.sort(key=lambda b: -len(b) * (4 if b[0][0]["kind"] == "video" else 1))
+
     made = 0
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futs = {pool.submit(generate, e, out, args.tiny, force): e for e in manifest}
-        for fut in concurrent.futures.as_completed(futs):
-            e = futs[fut]
+        for fut in concurrent.futures.as_completed([pool.submit(make_batch, b, args.tiny) for b in batches]):
             try:
-                if fut.result():
-                    made += 1
+                made += fut.result()
             except Exception as ex:   # report every failure, then fail as a whole
-                failed.append((e["path"], str(ex)))
+                failed.append(str(ex))
     if failed:
-        for p, msg in failed:
-            print("gen_media: %s: %s" % (p, msg), file=sys.stderr)
+        for msg in failed:
+            print("gen_media: %s" % msg, file=sys.stderr)
         return 1
     with open(mode_path, "w") as f:
         f.write(mode + "\n")
     if not args.quiet:
-        print("gen_media: %d files in the manifest, %d made, media in %s (%s)" % (len(manifest), made, out, mode))
+        print("gen_media: %d entries in the manifest, %d files made, media in %s (%s)"
+              % (len(manifest), made, out, mode))
     return 0
 
 

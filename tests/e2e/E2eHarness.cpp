@@ -55,6 +55,12 @@ E2eHarness::~E2eHarness()
     stopServer();
 }
 
+QString E2eHarness::appDir() const
+{
+    const QString given = qEnvironmentVariable("TSY_E2E_APP_DIR");
+    return given.isEmpty() ? m_appDir.path() : given;
+}
+
 QString E2eHarness::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
@@ -135,7 +141,7 @@ void E2eHarness::useDeadPort()
 
 bool E2eHarness::startClient()
 {
-    qputenv("TSY_APP_DIR", m_appDir.path().toUtf8());
+    qputenv("TSY_APP_DIR", appDir().toUtf8());
     {
         QSettings ini(AppEnvironment::iniPath(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("api_host"), baseUrl());

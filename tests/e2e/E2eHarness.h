@@ -29,7 +29,8 @@ public:
     explicit E2eHarness(const QString& scenario, QObject* parent = nullptr);
     ~E2eHarness() override;
 
-    QString appDir() const { return m_appDir.path(); }
+    // A temporary directory, or TSY_E2E_APP_DIR when a scenario hands its own to a child.
+    QString appDir() const;
     int port() const { return m_port; }
     QString baseUrl() const;
 
