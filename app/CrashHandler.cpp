@@ -128,6 +128,10 @@ void onFatalSignal(int sig, siginfo_t* info, void*)
 
     // No report process: die by the signal as if unhandled.
     ::signal(sig, SIG_DFL);
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, sig);
+    ::sigprocmask(SIG_UNBLOCK, &self, nullptr);
     ::raise(sig);
     ::_exit(128 + sig);
 }

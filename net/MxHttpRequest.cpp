@@ -5,6 +5,7 @@
 
 #include <QNetworkReply>
 #include <QTimer>
+#include <QDebug>
 #include <QUuid>
 
 const char* const MxHttpRequest::IdleTimeoutProperty = "mxIdleTimeout";
@@ -62,6 +63,7 @@ void MxHttpRequest::attachReply(QNetworkReply* reply, int idleTimeoutMs)
     m_idleTimer->setInterval(idleTimeoutMs);
     connect(m_idleTimer, &QTimer::timeout, this, &MxHttpRequest::idleTimedOut);
     auto restart = [this]() {
+        qDebug("DBG restart");
         if (!m_finished)
             m_idleTimer->start();
     };

@@ -226,15 +226,14 @@ void TSYVideoCacheLoader::onDataArrived()
         return;
     const QByteArray data = reply->read(n);
     m_downloadedSize += data.size();
-    emit progress(m_downloadedSize, m_downloadSize);
     const TSYVideoCacheFile::Error e = m_file->append(data);
-    if (e == TSYVideoCacheFile::CipherError) {
-        m_failure = -1;
-        reply->abort();
-    } else if (e != TSYVideoCacheFile::NoError) {
-        m_failure = 2;
-        reply->abort();
+    if (e != TSYVideoCacheFile::NoError) {
+        m_failure = e == TSYVideoCacheFile::CipherError ? -1 : 2;
+        reply->abort();   // ends the download at once (finished runs inside)
+        return;
     }
+    // Last: a receiver may cancel the download from here.
+    emit progress(m_downloadedSize, m_downloadSize);
 }
 
 void TSYVideoCacheLoader::onGetFinished()

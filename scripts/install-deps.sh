@@ -13,7 +13,7 @@ DEB_PACKAGES=(
   qml-module-qttest qml-module-qt-labs-platform qml-module-qt-labs-settings
   libmbedtls-dev libqrcodegencpp-dev libvlc-dev vlc-plugin-base libcpp-httplib-dev libsqlite3-dev
   libsodium-dev libssl-dev
-  fonts-noto-cjk fonts-wqy-microhei
+  fonts-noto-cjk fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming fonts-arphic-gkai00mp fonts-lxgw-wenkai
   xvfb xauth x11-utils imagemagick ffmpeg espeak-ng
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-base
   curl

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -64,7 +65,7 @@ int SeedLoader::apply(const QJsonObject& seed)
         }
         for (const QJsonValue& mv : c.value(QStringLiteral("members")).toArray()) {
             const QJsonObject m = mv.toObject();
-            const int64_t uid = m_classes.addStudent(std::stoll("0" + str(m, "uid")), str(m, "nickname"),
+            const int64_t uid = m_classes.addStudent(std::strtoll(str(m, "uid").c_str(), nullptr, 10), str(m, "nickname"),
                                                      str(m, "avatar"));
             if (!uid || !m_classes.addMember(bid, uid))
                 ++problems;
@@ -80,7 +81,7 @@ int SeedLoader::apply(const QJsonObject& seed)
             }
             for (const QJsonValue& sv : h.value(QStringLiteral("submissions")).toArray()) {
                 const QJsonObject s = sv.toObject();
-                const int64_t uid = std::stoll("0" + str(s, "uid"));
+                const int64_t uid = std::strtoll(str(s, "uid").c_str(), nullptr, 10);
                 std::vector<std::string> files;
                 for (const QJsonValue& f : s.value(QStringLiteral("files")).toArray())
                     files.push_back(f.toString().toStdString());

@@ -390,11 +390,11 @@ private slots:
         ReplyServer server;
         QVERIFY(server.isListening());
         MxHttpClient::instance()->setBaseUrl(server.base());
-        server.bodies << QStringLiteral(R"({"code":200,"msg":"ok","time":1,"data":[{"name":"主","url":"127.0.0.1:1/a/"},{"name":"备","url":"127.0.0.1:2/b"}]})")
-                      << QStringLiteral(R"({"code":200,"msg":"ok","time":1,"data":{"img":"http://x/p.png","is_pop":3}})")
-                      << QStringLiteral(R"({"code":500,"msg":"bad","time":1,"data":null})")
-                      << QStringLiteral(R"({"code":200,"msg":"","time":1,"data":[{"vid":"5","vname":"人教版","audio_show":"1"},{"vid":"13","vname":"部编版","audio_show":"0"}]})")
-                      << QStringLiteral(R"({"code":200,"msg":"","time":1,"data":{"is_maobi_show":1,"is_qianbi_show":0,"is_gangbi_show":"1","is_fenbi_show":0,"is_tessaly_show":1,"is_shufa_show":0}})");
+        server.bodies << QString::fromUtf8("{\"code\":200,\"msg\":\"ok\",\"time\":1,\"data\":[{\"name\":\"主\",\"url\":\"127.0.0.1:1/a/\"},{\"name\":\"备\",\"url\":\"127.0.0.1:2/b\"}]}")
+                      << QString::fromUtf8("{\"code\":200,\"msg\":\"ok\",\"time\":1,\"data\":{\"img\":\"http://x/p.png\",\"is_pop\":3}}")
+                      << QString::fromUtf8("{\"code\":500,\"msg\":\"bad\",\"time\":1,\"data\":null}")
+                      << QString::fromUtf8("{\"code\":200,\"msg\":\"\",\"time\":1,\"data\":[{\"vid\":\"5\",\"vname\":\"人教版\",\"audio_show\":\"1\"},{\"vid\":\"13\",\"vname\":\"部编版\",\"audio_show\":\"0\"}]}")
+                      << QString::fromUtf8("{\"code\":200,\"msg\":\"\",\"time\":1,\"data\":{\"is_maobi_show\":1,\"is_qianbi_show\":0,\"is_gangbi_show\":\"1\",\"is_fenbi_show\":0,\"is_tessaly_show\":1,\"is_shufa_show\":0}}");
 
         QSignalSpy hostsSpy(m_global.data(), &MxQmlGlobalVar::networkHostsChanged);
         m_global->loadNetworkHost();

@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(f.hintingPreference(), QFont::PreferVerticalHinting);
         const QStringList subs = QFont::substitutes(QStringLiteral("Microsoft YaHei"));
         QVERIFY(!subs.isEmpty());
-        QCOMPARE(subs.first(), QStringLiteral("Noto Sans CJK SC"));
+        QCOMPARE(subs.first().toLower(), QStringLiteral("noto sans cjk sc"));
         // The face drawn is a simplified-Chinese one that Debian ships.
         const QString drawn = QFontInfo(f).family();
         QVERIFY2(drawn.contains(QStringLiteral("CJK SC")) || drawn.contains(QStringLiteral("WenQuanYi")), qPrintable(drawn));

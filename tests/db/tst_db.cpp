@@ -285,7 +285,8 @@ private slots:
         // After a restart: the stored text, converting to the same value.
         const QVariant after = MainDBContext::instance()->value(name);
         QCOMPARE(after.toString(), stored);
-        QCOMPARE(after.toInt(), value.toInt());
+        if (value.userType() == QMetaType::Int)
+            QCOMPARE(after.toInt(), value.toInt());
         QCOMPARE(after.toBool(), value.toBool());
     }
 

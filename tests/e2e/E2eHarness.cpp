@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include "BuildConfig.h"
 #include "app/AppEnvironment.h"
 #include "app/AppStartup.h"
 #include "quick/MxQuickWindow.h"

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "BuildConfig.h"
 #include "E2eHarness.h"
 #include "app/MxQmlGlobalVar.h"
 #include "app/StartupChecks.h"
@@ -183,7 +184,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pop->isVisible(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(E2eHarness::item(main, "popImage")->property("status").toInt(), 1, kWait);
         h.shot(main, "popimage");
-        QCOMPARE(MxQmlGlobalVar::instance()->popImageItem()->is_pop(), 0);
+        QCOMPARE(MxQmlGlobalVar::instance()->popImageItem()->is_pop, 0);
         QVERIFY(h.click(main, "popImageClose"));
         QTRY_VERIFY(!pop->isVisible());
         QTest::qWait(500);

@@ -125,7 +125,8 @@ bool LoopbackHttpServer::start()
     if (d->port <= 0)
         return false;
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    d->server.wait_until_ready();
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return true;
 }
 

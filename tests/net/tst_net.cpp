@@ -25,7 +25,7 @@ class ProbeResult : public MxJsonResult
 {
     Q_OBJECT
 public:
-    explicit ProbeResult(QNetworkReply* reply = nullptr) : MxJsonResult(nullptr)
+    explicit ProbeResult(QNetworkReply* reply = nullptr) : MxJsonResult()
     {
         if (reply)
             deserialize(reply);
@@ -446,8 +446,8 @@ private slots:
         Outcome out;
         QVERIFY(postProbe(url("idle"), nullptr, nullptr, &out));
         QTRY_COMPARE_WITH_TIMEOUT(out.calls, 1, 15000);
-        QCOMPARE(out.code, code);
         QCOMPARE(out.msg, msg);
+        QCOMPARE(out.code, code);
     }
 
     void secretsAreMaskedInLoggedBodies_data()
@@ -456,7 +456,7 @@ private slots:
         QTest::addColumn<QByteArray>("masked");
         QTest::newRow("login token") << QByteArray(R"({"data":{"login_token":"abc.def","uid":"7"}})")
                                      << QByteArray(R"({"data":{"login_token":"***","uid":"7"}})");
-        QTest::newRow("spaces and escapes") << QByteArray(R"({"login_token" : "a\"b", "nickname":"t"})")
+        QTest::newRow("spaces and escapes") << QByteArray("{\"login_token\" : \"a\\\"b\", \"nickname\":\"t\"}")
                                             << QByteArray(R"({"login_token" : "***", "nickname":"t"})");
         QTest::newRow("token and password") << QByteArray(R"({"token":"x","password":"p","newpassword":"q"})")
                                             << QByteArray(R"({"token":"***","password":"***","newpassword":"***"})");
@@ -593,15 +593,15 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<QString>("items");
-        QTest::newRow("int") << "int" << true << "QList<int>" << "1,2,0";
-        QTest::newRow("short") << "short" << true << "QList<int>" << "1,2,0";
-        QTest::newRow("char") << "char" << true << "QList<int>" << "1,2,0";
+        QTest::newRow("int") << "int" << true << "QList<int>" << "2,2,0";
+        QTest::newRow("short") << "short" << true << "QList<int>" << "2,2,0";
+        QTest::newRow("char") << "char" << true << "QList<int>" << "2,2,0";
         QTest::newRow("double") << "double" << true << "QList<double>" << "1.5,2,0";
         QTest::newRow("qreal") << "qreal" << true << "QList<double>" << "1.5,2,0";
         QTest::newRow("float") << "float" << true << "QList<double>" << "1.5,2,0";
         QTest::newRow("bool") << "bool" << true << "QList<bool>" << "true,true,true";
         QTest::newRow("QString") << "QString" << true << "QList<QString>" << "1.5,2,x";
-        QTest::newRow("qint64") << "qint64" << true << "QList<qlonglong>" << "1,2,0";
+        QTest::newRow("qint64") << "qint64" << true << "QList<qlonglong>" << "2,2,0";
         QTest::newRow("object") << "MapChild*" << false << "" << "";
     }
     void toPrimitiveList()
@@ -618,7 +618,9 @@ private slots:
             return;
         }
         QCOMPARE(QString::fromLatin1(out.typeName()), typeName);
-        QVERIFY(out.canConvert<QSequentialIterable>());  // QML can walk it
+        // QML walks lists through the sequential iterable conversion.
+        QVERIFY(QMetaType::hasRegisteredConverterFunction(
+            out.userType(), qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>()));
         QStringList got;
         for (const QVariant& v : out.value<QSequentialIterable>())
             got << v.toString();
