@@ -15,6 +15,8 @@
 #include <QFont>
 #include <QOpenGLContext>
 #include <QProcess>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QScopedPointer>
 #include <QSettings>
 #include <QUrl>
@@ -66,8 +68,12 @@ bool AppStartup::setUp(QApplication& app, QSettings& ini, const Options& options
     const bool glUsable = share && share->isValid();
     if (options.forceRendererFallback || (!glUsable && !PlainMessageBox::screenless()))
         return rendererFallback(ini, options.restart);
-    if (!glUsable)
-        qWarning() << "No shared OpenGL context on the" << QGuiApplication::platformName() << "platform";
+    if (!glUsable) {
+        // Headless without OpenGL: Qt Quick draws in software instead of aborting.
+        qWarning() << "No shared OpenGL context on the" << QGuiApplication::platformName()
+                   << "platform; Qt Quick renders in software";
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    }
 
     // 2. The settings store.
     if (!MainDBContext::open()) {

@@ -3,15 +3,23 @@
 #include "app/MxQmlGlobalVar.h"
 #include "app/NetworkHostItem.h"
 #include "app/UserInfo.h"
+#include "player/PlayerQmlTypes.h"
+#include "player/TSYVLCVideoPlayer.h"
+#include "player/TSYVideoPlayer.h"
 #include "quick/MxQuickWindow.h"
 #include "quick/MxQuickWindowAttach.h"
 #include "quick/MxStringLengthValidator.h"
 #include "views/ViewKewenmulu.h"
 #include "views/ViewShengzitongbu.h"
 #include "webapi/WebApiSchoolPopImageItem.h"
+#include "windows/WndAbout.h"
+#include "windows/WndContract.h"
 #include "windows/WndLogin.h"
 #include "windows/WndMain.h"
+#include "windows/WndModifyPWD.h"
+#include "windows/WndMsgDialog.h"
 #include "windows/WndSplash.h"
+#include "windows/WndVideoCacheSetting.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -41,16 +49,35 @@ void QmlTypeRegistry::registerGlobalObject()
 
 void QmlTypeRegistry::registerAll()
 {
-    // Windows.
-    qmlRegisterType<WndSplash>(uri, 1, 0, "CWndSplash");
-    qmlRegisterType<WndLogin>(uri, 1, 0, "CWndLogin");
-    qmlRegisterType<WndMain>(uri, 1, 0, "CWndMain");
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    // Windows (each also brings the Window revisions its QML uses).
+    MxQuickWindow::registerWindowType<WndSplash>(uri, "CWndSplash");
+    MxQuickWindow::registerWindowType<WndLogin>(uri, "CWndLogin");
+    MxQuickWindow::registerWindowType<WndMsgDialog>(uri, "CWndMsgDialog");
+    MxQuickWindow::registerWindowType<WndMain>(uri, "CWndMain");
+    MxQuickWindow::registerWindowType<WndAbout>(uri, "CWndAbout");
+    MxQuickWindow::registerWindowType<WndContract>(uri, "CWndContract");
+    MxQuickWindow::registerWindowType<WndModifyPWD>(uri, "CWndModifyPWD");
+    MxQuickWindow::registerWindowType<WndVideoCacheSetting>(uri, "CWndVideoCacheSetting");
 
     // Views and players.
     qmlRegisterType<ViewShengzitongbu>(uri, 1, 0, "CRTOViewShengzitongbu");
     qmlRegisterType<ViewKewenmulu>(uri, 1, 0, "CRTOViewKewenmulu");
+    // CRTOViewKewenShengzi, CRTOViewKewenLangdu, CRTOViewBanjiMgr, CRTOViewZuoyeMgr,
+    // CRTOViewShengziDetail: add here with their views.
+    qmlRegisterType<TSYVideoPlayer>(uri, 1, 0, "CRTOTSYVideoPlayer");
+    qmlRegisterType<TSYVLCVideoPlayer>(uri, 1, 0, "CRTOTSYVLCVideoPlayer");
+    // CRTOViewXieziZishi, CRTOViewGuoxuejingdian, CRTOViewJibenBH, CRTOViewPianpangBS,
+    // CRTOViewShengziCX, CRTOViewShufaketang, CRTOViewHanzijiazu: add here with their views.
+
+    // The media modules ("QtAV", "VLCQt") that the player components import.
+    PlayerQmlTypes::registerTypes();
 
     // Window framework.
-    qmlRegisterType<MxQuickWindow>(uri, 1, 0, "MxWindow");
+    MxQuickWindow::registerQmlTypes(uri); // MxWindow, with its attached MxQuickWindowAttach
     qmlRegisterType<MxStringLengthValidator>(uri, 1, 0, "MxStringLengthValidator");
 }

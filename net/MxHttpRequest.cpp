@@ -5,7 +5,6 @@
 
 #include <QNetworkReply>
 #include <QTimer>
-#include <QDebug>
 #include <QUuid>
 
 const char* const MxHttpRequest::IdleTimeoutProperty = "mxIdleTimeout";
@@ -63,10 +62,10 @@ void MxHttpRequest::attachReply(QNetworkReply* reply, int idleTimeoutMs)
     m_idleTimer->setInterval(idleTimeoutMs);
     connect(m_idleTimer, &QTimer::timeout, this, &MxHttpRequest::idleTimedOut);
     auto restart = [this]() {
-        qDebug("DBG restart");
         if (!m_finished)
             m_idleTimer->start();
     };
+    connect(reply, &QNetworkReply::readyRead, this, restart);
     connect(reply, &QNetworkReply::downloadProgress, this, restart);
     connect(reply, &QNetworkReply::uploadProgress, this, restart);
     connect(reply, &QNetworkReply::metaDataChanged, this, restart);

@@ -20,10 +20,10 @@ TSYFullScreenHelper::TSYFullScreenHelper(const QString& contentName, QObject* pa
 TSYFullScreenHelper::~TSYFullScreenHelper()
 {
     // The window must not take the player down with it.
-    if (m_wnd) {
-        m_wnd->disconnect(this);
+    if (MxQuickWindow* wnd = m_wnd) {
+        wnd->disconnect(this);
         restore();
-        m_wnd->close();
+        wnd->close();
     }
 }
 

@@ -90,6 +90,7 @@ void WndSplash::checkUpdate()
             self->m_updateUrl = result.url;
             self->m_isForceUpdate = result.is_force == 1;
             self->m_updateDetail = result.content;
+            emit self->updateInfoChanged();
             emit self->stateNotify(3, 200, 0);
             return;
         }

@@ -14,12 +14,12 @@ class QNetworkReply;
 class WndSplash : public MxQuickWindow
 {
     Q_OBJECT
-    Q_PROPERTY(QString updateUrl READ updateUrl CONSTANT)
+    Q_PROPERTY(QString updateUrl READ updateUrl NOTIFY updateInfoChanged)
     Q_PROPERTY(int updateTotal READ updateTotal NOTIFY dlpChanged)
     Q_PROPERTY(int writed READ writed NOTIFY dlpChanged)
-    Q_PROPERTY(bool isForceUpdate READ isForceUpdate CONSTANT)
-    Q_PROPERTY(QString updateDetail READ updateDetail CONSTANT)
-    Q_PROPERTY(QString updateVer READ updateVer CONSTANT)
+    Q_PROPERTY(bool isForceUpdate READ isForceUpdate NOTIFY updateInfoChanged)
+    Q_PROPERTY(QString updateDetail READ updateDetail NOTIFY updateInfoChanged)
+    Q_PROPERTY(QString updateVer READ updateVer NOTIFY updateInfoChanged)
     Q_PROPERTY(QString downloadPath READ downloadPath CONSTANT)
 
 public:
@@ -52,6 +52,8 @@ public slots:
 
 signals:
     void dlpChanged();
+    // The update offer's fields were filled.
+    void updateInfoChanged();
 
 private slots:
     void onNetworkHostsChanged(int code, const QString& msg);

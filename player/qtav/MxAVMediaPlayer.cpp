@@ -163,6 +163,7 @@ bool MxAVMediaPlayer::load()
         if (!dev->open(QIODevice::ReadOnly)) {
             const QString why = dev->errorString();
             delete dev;
+            m_openFailed = true;
             setStatus(InvalidMedia);
             setError(ResourceError, why);
             return false;
@@ -179,6 +180,7 @@ bool MxAVMediaPlayer::load()
 void MxAVMediaPlayer::unload()
 {
     m_restarting = false;
+    m_openFailed = false;
     if (!m_loaded && !m_device)
         return;
     m_loaded = false;
@@ -295,6 +297,8 @@ void MxAVMediaPlayer::onStateChanged(QMediaPlayer::State s)
 
 void MxAVMediaPlayer::onStatusChanged(QMediaPlayer::MediaStatus s)
 {
+    if (m_openFailed)
+        return;   // Qt Multimedia never saw this source; its own status does not apply
     if (s == QMediaPlayer::EndOfMedia && (m_restarting || (m_player->state() == QMediaPlayer::StoppedState && m_playsLeft != 0))) {
         restartForLoop();
         return;   // the loop hides the end from the page

@@ -121,6 +121,7 @@ private:
     int m_loops = 1;
     int m_playsLeft = 0;   // further plays still owed by the loop count
     bool m_restarting = false;
+    bool m_openFailed = false;
     Error m_error = NoError;
     QString m_errorString;
 };

@@ -19,6 +19,8 @@ struct MxVlcPlayer::Sink {
     QImage image;
     QImage pending;
     std::atomic<bool> posted{false};
+    std::atomic<bool> newFormat{false};
+    QSize visible;   // GUI thread only: the picture without the decoder's padding
 
     static unsigned format(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
                            unsigned* lines)
@@ -30,6 +32,7 @@ struct MxVlcPlayer::Sink {
         s->image.fill(Qt::black);
         pitches[0] = unsigned(s->image.bytesPerLine());
         lines[0] = *height;
+        s->newFormat = true;
         return 1;
     }
     static void cleanup(void*) {}
@@ -61,6 +64,14 @@ struct MxVlcPlayer::Sink {
                 QMutexLocker l(&s->lock);
                 img = s->pending;
             }
+            // The buffer may carry padding lines; libVLC knows the visible size once the video runs.
+            if (s->newFormat.exchange(false) || s->visible.isEmpty()) {
+                unsigned w = 0, h = 0;
+                s->visible = (t->m_mp && libvlc_video_get_size(t->m_mp, 0, &w, &h) == 0 && w && h)
+                    ? QSize(int(w), int(h)) : QSize();
+            }
+            if (!s->visible.isEmpty() && s->visible != img.size())
+                img = img.copy(QRect(QPoint(0, 0), s->visible.boundedTo(img.size())));
             emit t->frameReady(img);
         }, Qt::QueuedConnection);
     }
@@ -148,7 +159,12 @@ void MxVlcPlayer::handleEvent(int type, float value, qint64 number)
         applyVolume();
         break;
     case libvlc_MediaPlayerPaused: setState(Paused); break;
-    case libvlc_MediaPlayerStopped: setState(Stopped); break;
+    case libvlc_MediaPlayerStopped:
+        // libVLC may report the end of the input as a stop after the end; the end stands.
+        if (m_state != Ended || m_stopRequested)
+            setState(Stopped);
+        m_stopRequested = false;
+        break;
     case libvlc_MediaPlayerEndReached: setState(Ended); break;
     case libvlc_MediaPlayerEncounteredError: setState(Error); break;
     case libvlc_MediaPlayerTimeChanged:
@@ -277,6 +293,7 @@ void MxVlcPlayer::play()
     // An ended or failed input must be stopped before libVLC starts it again.
     if (m_state == Ended || m_state == Error)
         libvlc_media_player_stop(m_mp);
+    m_stopRequested = false;
     libvlc_media_player_play(m_mp);
 }
 
@@ -304,6 +321,7 @@ void MxVlcPlayer::togglePause()
 
 void MxVlcPlayer::stop()
 {
+    m_stopRequested = true;
     if (m_mp)
         libvlc_media_player_stop(m_mp);
 }

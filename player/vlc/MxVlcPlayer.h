@@ -84,6 +84,7 @@ private:
     QString m_url;
     bool m_autoplay = false;
     bool m_mediaSet = false;
+    bool m_stopRequested = false;
     int m_logLevel = WarningLevel;
     int m_state = Idle;
     float m_position = 0;

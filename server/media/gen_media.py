@@ -441,6 +441,24 @@ def drawtext(tmp, text, font, size, color, x, y):
             % (esc_font(font), textfile(tmp, text), size, color, x, y))
 
 
+def wrap(text, width, max_lines=3):
+    """Breaks a text into lines of at most width full-width characters (Latin letters count half)."""
+    lines, line, used = [], "", 0.0
+    for ch in text:
+        cw = 0.5 if ord(ch) < 128 else 1.0
+        if used + cw > width and line:
+            lines.append(line)
+            line, used = "", 0.0
+        line += ch
+        used += cw
+    if line:
+        lines.append(line)
+    if len(lines) > max_lines:
+        lines = lines[:max_lines]
+        lines[-1] = lines[-1][:-1] + "…"
+    return lines
+
+
 def make_video(e, out, frames, tiny, tmp):
     w, h, dur, fps = (160, 90, 1, 10) if tiny else (640, 360, 6, 25)
     freq = 330 + seed_of(e["path"]) % 330
@@ -453,7 +471,12 @@ def make_video(e, out, frames, tiny, tmp):
     if e.get("caption") and not tiny:
         parts.append(drawtext(tmp, e["caption"], SANS, max(8, h // 16), e["ink"], "w*0.03", "h*0.03"))
     if e.get("subtitle") and not tiny:
-        parts.append(drawtext(tmp, e["subtitle"], SANS, max(8, h // 14), e["ink"], "(w-tw)/2", "h*0.74"))
+        size = max(8, h // 14)
+        lines = wrap(e["subtitle"], w * 0.9 / size)
+        # Long texts grow upwards from above the progress track.
+        top = int(h * 0.86 - len(lines) * size * 1.3)
+        parts.append(drawtext(tmp, "\n".join(lines), SANS, size, e["ink"], "(w-tw)/2", str(top))
+                     + ":line_spacing=%d" % (size // 4))
     # Progress track and a mark that moves along it.
     parts.append("drawbox=x=iw*0.05:y=ih*0.9:w=iw*0.9:h=max(2\\,ih/90):color=0x888888@0.6:t=fill")
     parts.append(drawtext(tmp, "●", SANS, max(8, h // 18), "0x3cb07e", "w*0.05+(w*0.9-tw)*t/%d" % dur,

@@ -1,11 +1,15 @@
 #include "app/MxQmlGlobalVar.h"
 #include "app/PlainMessageBox.h"
+#include "app/QmlTypeRegistry.h"
 #include "db/MainDBContext.h"
 #include "net/MxHttpClient.h"
 #include "quick/MxQuickWindow.h"
 #include "webapi/IPLocation.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -100,6 +104,11 @@ class TstGlobal : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        QmlTypeRegistry::registerAll();
+    }
+
     void init()
     {
         m_dir.reset(new QTemporaryDir());
@@ -539,6 +548,102 @@ private slots:
             QTRY_VERIFY(closedWhileWaiting);
         }
         QTRY_VERIFY(!dialog);
+    }
+
+    void iconFonts_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("solid") << "fas" << "Font Awesome 5 Free";
+        QTest::newRow("brands") << "fab" << "Font Awesome 5 Brands";
+        QTest::newRow("regular") << "far" << "Font Awesome 5 Free";
+        QTest::newRow("anything else is regular") << "xyz" << "Font Awesome 5 Free";
+    }
+    void iconFonts()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, family);
+        QCOMPARE(m_global->getFAFontName(type), family);
+    }
+
+    // What the screens read through the module, by QML expression.
+    void qmlSeesTheGlobalObject_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("name") << "MxGlobal.appName" << QVariant("Tessaly校园版");
+        QTest::newRow("version") << "MxGlobal.appVersion" << QVariant("1.2.6");
+        QTest::newRow("api level") << "MxGlobal.apiLevel" << QVariant(3);
+        QTest::newRow("enum alert") << "MxGlobal.AlertSuccess" << QVariant(3);
+        QTest::newRow("enum dialog") << "MxGlobal.DLG_CANCEL" << QVariant(3);
+        QTest::newRow("enum confirm") << "MxGlobal.ConfirmBT_OKCANCEL" << QVariant(2);
+        QTest::newRow("enum form") << "MxGlobal.FETDelete" << QVariant(3);
+        QTest::newRow("enum video") << "MxGlobal.KEY_DJX_TEXT" << QVariant(6);
+        QTest::newRow("user") << "MxGlobal.userInfo.userNickname" << QVariant("Tessaly");
+        QTest::newRow("cache path") << "MxGlobal.getVideoCachePath().indexOf('tsy_xy_vcache') > 0" << QVariant(true);
+        QTest::newRow("fonts") << "MxGlobal.getFAFontName('fab')" << QVariant("Font Awesome 5 Brands");
+        QTest::newRow("no server yet") << "MxGlobal.serverHost()" << QVariant("");
+        QTest::newRow("materials") << "MxGlobal.materials.length" << QVariant(0);
+        QTest::newRow("no material") << "MxGlobal.material === null" << QVariant(true);
+    }
+    void qmlSeesTheGlobalObject()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, value);
+        QQmlEngine engine;
+        QQmlComponent c(&engine);
+        c.setData(QStringLiteral("import QtQml 2.15\nimport Tessaly.Cbe 1.0\nQtObject { property var v: %1 }")
+                      .arg(expression).toUtf8(), QUrl(QStringLiteral("qrc:/test.qml")));
+        QScopedPointer<QObject> o(c.create());
+        QVERIFY2(o, qPrintable(c.errorString()));
+        QCOMPARE(o->property("v"), value);
+    }
+
+    // Every type of the module list resolves (compiled, not created).
+    void moduleTypes_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char* t : {"CWndSplash", "CWndLogin", "CWndMsgDialog", "CWndMain", "CWndAbout", "CWndContract",
+                              "CWndModifyPWD", "CWndVideoCacheSetting", "CRTOViewShengzitongbu", "CRTOViewKewenmulu",
+                              "CRTOTSYVideoPlayer", "CRTOTSYVLCVideoPlayer", "MxWindow", "MxStringLengthValidator"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void moduleTypes()
+    {
+        QFETCH(QString, type);
+        QQmlEngine engine;
+        QQmlComponent c(&engine);
+        c.setData(QStringLiteral("import QtQml 2.15\nimport Tessaly.Cbe 1.0\nQtObject { property Component c: Component { %1 {} } }")
+                      .arg(type).toUtf8(), QUrl(QStringLiteral("qrc:/test.qml")));
+        QVERIFY2(c.isReady(), qPrintable(c.errorString()));
+    }
+
+    void fullScreenPlayerCanLeave()
+    {
+        QQmlEngine engine;
+        QQmlComponent c(&engine);
+        c.setData("import QtQuick 2.15\nItem { width: 100; height: 50\n"
+                  "  Item { objectName: 'player'; signal exitFullScreen(); anchors.fill: parent } }",
+                  QUrl(QStringLiteral("qrc:/player.qml")));
+        QScopedPointer<QQuickItem> page(qobject_cast<QQuickItem*>(c.create()));
+        QVERIFY2(page, qPrintable(c.errorString()));
+        QQuickItem* player = page->findChild<QQuickItem*>(QStringLiteral("player"));
+        QVERIFY(player);
+
+        QCOMPARE(m_global->showFullScreenVideoPlayer(player), 0);
+        QPointer<QQuickWindow> wnd = player->window();
+        QVERIFY(wnd);
+        QCOMPARE(player->parentItem(), wnd->contentItem());
+        QCOMPARE(wnd->modality(), Qt::ApplicationModal);
+        QVERIFY(wnd->flags() & Qt::FramelessWindowHint);
+        QTRY_COMPARE(wnd->windowState(), Qt::WindowFullScreen);
+        // The player fills the window it went to.
+        QTRY_COMPARE(player->width(), wnd->contentItem()->width());
+
+        QVERIFY(QMetaObject::invokeMethod(player, "exitFullScreen"));
+        QTRY_VERIFY(!wnd);
+        QCOMPARE(player->parentItem(), page.data());
+        QCOMPARE(player->width(), 100.0);
     }
 };
 

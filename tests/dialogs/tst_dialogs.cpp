@@ -46,11 +46,6 @@ private slots:
         QVERIFY(m_global);
         QmlTypeRegistry::registerGlobalObject();
         QmlTypeRegistry::registerAll();
-        MxQuickWindow::registerWindowType<WndMsgDialog>("Tessaly.Cbe", "CWndMsgDialog");
-        MxQuickWindow::registerWindowType<WndAbout>("Tessaly.Cbe", "CWndAbout");
-        MxQuickWindow::registerWindowType<WndContract>("Tessaly.Cbe", "CWndContract");
-        MxQuickWindow::registerWindowType<WndModifyPWD>("Tessaly.Cbe", "CWndModifyPWD");
-        MxQuickWindow::registerWindowType<WndVideoCacheSetting>("Tessaly.Cbe", "CWndVideoCacheSetting");
     }
 
     void cacheSizeText_data()
@@ -316,7 +311,7 @@ private slots:
         QCOMPARE(dlg->size(), QSize(552, 248));
         dlg->setInfo(QStringLiteral("一段没有空格的很长很长很长很长很长很长很长很长很长很长的提示文字"));
         dlg->setInfoType(type);
-        auto *root = dlg->contentItem();
+        auto *root = dlg;
         auto *errIcon = root->findChild<QQuickItem *>(QStringLiteral("iconError"));
         auto *okIcon = root->findChild<QQuickItem *>(QStringLiteral("iconSuccess"));
         auto *text = root->findChild<QQuickItem *>(QStringLiteral("infoText"));
@@ -360,16 +355,16 @@ private slots:
         QFETCH(QSize, size);
         QPointer<MxQuickWindow> w = MxQuickWindow::openWindow(QUrl(url));
         QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->size(), size);
         QVERIFY(w->borderLess());
         QVERIFY(w->flags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
         // The close button stays clickable inside the caption band.
-        auto *close = w->contentItem()->findChild<QQuickItem *>(QStringLiteral("btnClose"));
-        if (close) {
-            const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
-            QCOMPARE(w->hitTest(centre.toPoint()), 1);
-            QCOMPARE(w->hitTest(QPoint(100, 10)), 2);
-        }
+        auto *close = w->findChild<QQuickItem *>(QStringLiteral("btnClose"));
+        QVERIFY(close);
+        const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+        QCOMPARE(w->hitTest(centre.toPoint()), 1);
+        QCOMPARE(w->hitTest(QPoint(100, 10)), 2);
         delete w.data();
     }
 
@@ -387,7 +382,7 @@ private slots:
         auto *wnd = qobject_cast<WndModifyPWD *>(w.data());
         QVERIFY(wnd);
         QSignalSpy notify(wnd, SIGNAL(stateNotify(int, int, QVariant)));
-        auto *root = w->contentItem();
+        auto *root = w.data();
         const QStringList names{"txtCurrent", "txtNew", "txtConfirm"};
         const QStringList values{"abcdef", "abcde", "abcde"};
         for (int i = 0; i < 3; ++i)

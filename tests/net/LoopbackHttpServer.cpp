@@ -77,8 +77,9 @@ struct LoopbackHttpServer::Impl
             const std::string body = reply.body.toStdString();
             const int chunks = reply.dripChunks;
             const int interval = reply.dripIntervalMs;
+            // Not a compressible type: a compressor would hold the pieces back until the end.
             res.set_chunked_content_provider(
-                "application/json", [this, body, chunks, interval](size_t, httplib::DataSink& sink) {
+                "application/octet-stream", [this, body, chunks, interval](size_t, httplib::DataSink& sink) {
                     const size_t step = (body.size() + chunks - 1) / chunks;
                     for (size_t off = 0; off < body.size(); off += step) {
                         {

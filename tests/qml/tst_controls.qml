@@ -115,7 +115,14 @@ Item {
             var view = ThemeOpts.alertNotify(root, "已保存", 50)
             verify(view)
             compare(view.text, "已保存")
-            tryVerify(function () { return root.children.indexOf(view) < 0 }, 2000)
+            compare(view.parent, root)
+            tryVerify(function () {
+                for (var i = 0; i < root.children.length; ++i) {
+                    if (root.children[i] === view)
+                        return false
+                }
+                return true
+            }, 2000)
         }
     }
 }

@@ -160,6 +160,24 @@ QList<Ref> references(const QString &text, const QString &fileDir, const QHash<Q
         refs.append({address, toResource(address), lineOf(text, m.capturedStart())});
     }
 
+    // base + (condition ? "a.png" : "b.png")
+    static const QRegularExpression choice(QStringLiteral(
+        "((?:[A-Za-z_]\\w*\\.)*([A-Za-z_]\\w*))\\s*\\+\\s*\\([^()\"\\n]*\\?\\s*\"([^\"\\n]*)\"\\s*:\\s*\"([^\"\\n]*)\"\\s*\\)"));
+    it = choice.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!bases.contains(m.captured(2)) || prevNonSpace(text, m.capturedStart(1)) == QLatin1Char('+')
+            || nextNonSpace(text, m.capturedEnd()) == QLatin1Char('+'))
+            continue;
+        for (int g = 3; g <= 4; ++g) {
+            const QString lit = m.captured(g);
+            if (!kAddressEnd.match(lit).hasMatch() || lit.contains(QLatin1Char('{')))
+                continue;
+            const QString address = bases.value(m.captured(2)) + lit;
+            refs.append({address, toResource(address), lineOf(text, m.capturedStart())});
+        }
+    }
+
     // Stand-alone literals.
     static const QRegularExpression literal(QStringLiteral("\"([^\"\\n]*)\""));
     static const QRegularExpression imageProperty(
@@ -184,6 +202,11 @@ QList<Ref> references(const QString &text, const QString &fileDir, const QHash<Q
         // Function arguments are resolved by whatever the function does; only Qt.resolvedUrl and
         // url properties resolve against this file.
         const bool resolved = before.trimmed().endsWith(QLatin1String("Qt.resolvedUrl("));
+        // A literal inside a longer expression ("base + (c ? \"a\" : \"b\")") is not an address alone.
+        const int lineEnd = text.indexOf(QLatin1Char('\n'), m.capturedEnd());
+        const QString line = text.mid(lineStart, (lineEnd < 0 ? text.size() : lineEnd) - lineStart);
+        if (!resolved && line.contains(QLatin1Char('+')))
+            continue;
         if (!resolved && !imageProperty.match(before).hasMatch())
             continue;
         const QString address = QStringLiteral("qrc:") + fileDir + QLatin1Char('/') + lit;
@@ -235,6 +258,12 @@ private slots:
         QTest::newRow("loader source") << "Loader { source: \"Page.qml\" }" << QStringList{":/Dir/Page.qml"};
         QTest::newRow("function argument ignored") << "push(\"Views/Other.qml\")" << QStringList{};
         QTest::newRow("comment ignored") << "// source: \"qrc:/gone.png\"\n/* \"qrc:/gone2.png\" */" << QStringList{};
+        QTest::newRow("base and a choice")
+            << "property string base: \"qrc:/R/\"\nImage { source: base + (on ? \"a.png\" : \"b.png\") }"
+            << QStringList{":/R/a.png", ":/R/b.png"};
+        QTest::newRow("choice after run-time part")
+            << "property string base: \"qrc:/R/\"\nImage { source: base + x + (on ? \"a.png\" : \"b.png\") }"
+            << QStringList{};
         QTest::newRow("url in text kept") << "Text { text: \"http://a/b.png\" }" << QStringList{};
     }
 

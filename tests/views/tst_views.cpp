@@ -1,4 +1,6 @@
+#include <QCryptographicHash>
 #include <QDir>
+#include <QSettings>
 #include <QFile>
 #include <QNetworkReply>
 #include <QQmlComponent>
@@ -21,7 +23,11 @@
 #include "views/ViewBase.h"
 #include "views/ViewKewenmulu.h"
 #include "webapi/MaterialsParam.h"
+#include "app/AppEnvironment.h"
+#include "windows/WndLogin.h"
 #include "windows/WndMain.h"
+#include "windows/WndProcessActions.h"
+#include "windows/WndSplash.h"
 
 // A view that exposes the registry operations to the test.
 class RegistryView : public ViewBase
@@ -78,6 +84,63 @@ public:
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/hold").arg(serverPort()); }
 };
 
+// A tiny HTTP server: answers the version check with an offer whose package it serves
+// itself, with the Content-Md5 header the test chooses.
+class UpdateServer : public QTcpServer
+{
+public:
+    QByteArray package = QByteArray("PK\x03\x04 update package body ").repeated(200);
+    QByteArray md5Header;
+
+    UpdateServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                s->setParent(this);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { serve(s); });
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort()); }
+
+private:
+    QHash<QTcpSocket*, QByteArray> m_in;
+
+    void serve(QTcpSocket* s)
+    {
+        QByteArray& in = m_in[s];
+        in += s->readAll();
+        const int end = in.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        int length = 0;
+        for (const QByteArray& line : in.left(end).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toInt();
+        }
+        if (in.size() < end + 4 + length)
+            return;
+        const QByteArray path = in.left(in.indexOf(' ', 5)).mid(in.indexOf(' ') + 1);
+        QByteArray body;
+        QByteArray headers = "Content-Type: application/json\r\n";
+        if (path.endsWith("school/version")) {
+            body = QStringLiteral("{\"code\":200,\"msg\":\"成功\",\"data\":{\"version\":\"1.2.7\","
+                                  "\"version_code\":127,\"is_force\":0,\"content\":\"说明\",\"url\":\"%1pkg.zip\"}}")
+                       .arg(base()).toUtf8();
+        } else {
+            body = package;
+            headers = "Content-Type: application/zip\r\n";
+            if (!md5Header.isEmpty())
+                headers += "Content-Md5: " + md5Header + "\r\n";
+        }
+        s->write("HTTP/1.1 200 OK\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
+                 + "\r\nConnection: close\r\n\r\n" + body);
+        s->disconnectFromHost();
+        m_in.remove(s);
+    }
+};
+
 class TstViews : public QObject
 {
     Q_OBJECT
@@ -130,6 +193,18 @@ private slots:
     }
 
     void init() { m_finished.clear(); }
+    void cleanup()
+    {
+        WndProcessActions::resetActions();
+        QFile::remove(AppEnvironment::iniPath());
+    }
+
+    void setApiHost(const QString& base)
+    {
+        QSettings ini(AppEnvironment::iniPath(), QSettings::IniFormat);
+        ini.setValue("api_host", base);
+        ini.sync();
+    }
 
     // --- request registry -------------------------------------------------------------
 
@@ -427,6 +502,182 @@ private slots:
             QVERIFY2(QFile::exists(root + "/" + f), qPrintable(f));
         for (const QString& d : {QString("sub"), QString("sub/deep"), QString("empty")})
             QVERIFY2(QFileInfo(root + "/" + d).isDir(), qPrintable(d));
+    }
+
+
+    // --- splash: download check and hand-over ------------------------------------------
+
+    void downloadChecksDigest_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("code");
+        QTest::newRow("no digest") << "" << 200;
+        QTest::newRow("base64 digest") << "base64" << 200;
+        QTest::newRow("hex digest") << "hex" << 200;
+        QTest::newRow("wrong digest") << "wrong" << 3;
+    }
+
+    void downloadChecksDigest()
+    {
+        QFETCH(QString, header);
+        QFETCH(int, code);
+        UpdateServer server;
+        const QByteArray md5 = QCryptographicHash::hash(server.package, QCryptographicHash::Md5);
+        if (header == "base64")
+            server.md5Header = md5.toBase64();
+        else if (header == "hex")
+            server.md5Header = md5.toHex();
+        else if (header == "wrong")
+            server.md5Header = QCryptographicHash::hash("other", QCryptographicHash::Md5).toBase64();
+        setApiHost(server.base());
+
+        QScopedPointer<WndSplash> splash(new WndSplash());
+        QSignalSpy notes(splash.data(), &MxQuickWindow::stateNotify);
+        splash->checkUpdate();
+        QTRY_COMPARE(notes.size(), 1);
+        QCOMPARE(notes.at(0).at(0).toInt(), 3);
+        QCOMPARE(splash->updateVer(), QStringLiteral("1.2.7"));
+        QVERIFY(!splash->isForceUpdate());
+
+        splash->downloadUpdate();
+        QTRY_COMPARE(notes.size(), 2);
+        QCOMPARE(notes.at(1).at(0).toInt(), 4);
+        QCOMPARE(notes.at(1).at(1).toInt(), code);
+        if (code != 200)
+            QVERIFY(notes.at(1).at(2).value<QVariant>().toString().contains(QStringLiteral("损坏")));
+        QCOMPARE(splash->writed(), server.package.size());
+        QFile f(splash->downloadPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), server.package);
+    }
+
+    void downloadWithoutAddress()
+    {
+        QScopedPointer<WndSplash> splash(new WndSplash());
+        QSignalSpy notes(splash.data(), &MxQuickWindow::stateNotify);
+        splash->downloadUpdate();
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes.at(0).at(1).toInt(), 1);
+        QCOMPARE(notes.at(0).at(2).value<QVariant>().toString(), QStringLiteral("无获取网络资源！"));
+    }
+
+    void startUpdateNeedsUpdater_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("missing") << false << false << true << false;
+        QTest::newRow("not executable") << true << false << true << false;
+        QTest::newRow("start fails") << true << true << false << false;
+        QTest::newRow("handed over") << true << true << true << true;
+    }
+
+    void startUpdateNeedsUpdater()
+    {
+        QFETCH(bool, present);
+        QFETCH(bool, executable);
+        QFETCH(bool, starts);
+        QFETCH(bool, handedOver);
+        const QString updater = WndSplash::updaterPath();
+        QFile::remove(updater);
+        if (present) {
+            QFile f(updater);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\\nexit 0\\n");
+            f.close();
+            QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            if (executable)
+                p |= QFileDevice::ExeOwner;
+            f.setPermissions(p);
+        }
+        QStringList started;
+        QList<int> quits;
+        WndProcessActions::setStartAction([&](const QString& program, const QStringList&) {
+            started << program;
+            return starts;
+        });
+        WndProcessActions::setQuitAction([&](int c) { quits << c; });
+        QScopedPointer<WndSplash> splash(new WndSplash());
+        const QString problem = splash->startUpdate();
+        QFile::remove(updater);
+        QCOMPARE(problem.isEmpty(), handedOver);
+        QCOMPARE(quits, handedOver ? QList<int>{0} : QList<int>{});
+        if (!handedOver)
+            QVERIFY2(problem.contains(splash->downloadPath()), qPrintable(problem));
+        QCOMPARE(started.isEmpty(), !(present && executable));
+    }
+
+    // --- sign-in window: on-screen keyboard -------------------------------------------
+
+    void openOksFindsKeyboard_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << true;
+        QTest::newRow("none") << false;
+    }
+
+    void openOksFindsKeyboard()
+    {
+        QFETCH(bool, installed);
+        QTemporaryDir bin;
+        if (installed) {
+            QFile f(bin.path() + "/onboard");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\\n");
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        QStringList started;
+        WndProcessActions::setStartAction([&](const QString& program, const QStringList&) {
+            started << program;
+            return true;
+        });
+        QScopedPointer<WndLogin> login(new WndLogin());
+        const QString notice = login->openOks();
+        qputenv("PATH", oldPath);
+        QCOMPARE(notice.isEmpty(), installed);
+        QCOMPARE(started, installed ? QStringList{bin.path() + "/onboard"} : QStringList{});
+        if (!installed)
+            QVERIFY(notice.contains(QStringLiteral("onboard")));
+    }
+
+    // --- main window: closing ------------------------------------------------------------
+
+    void closeQuitsWithoutReply_data()
+    {
+        QTest::addColumn<bool>("serverListens");
+        QTest::newRow("server never answers") << true;
+        QTest::newRow("nothing listens") << false;
+    }
+
+    void closeQuitsWithoutReply()
+    {
+        QFETCH(bool, serverListens);
+        if (serverListens) {
+            setApiHost(QStringLiteral("http://127.0.0.1:%1/").arg(m_server->serverPort()));
+        } else {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            const quint16 port = probe.serverPort();
+            probe.close();
+            setApiHost(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        }
+        QList<int> quits;
+        WndProcessActions::setQuitAction([&](int c) { quits << c; });
+        WndMain::setExitWaitMs(300);
+        QScopedPointer<WndMain> wnd(newMain());
+        wnd->show();
+        QVERIFY(!wnd->close());          // refused at first
+        QVERIFY(wnd->isVisible());
+        QVERIFY(quits.isEmpty());
+        QTRY_COMPARE(quits, QList<int>{0});
+        QTest::qWait(400);
+        QCOMPARE(quits.size(), 1);       // the reply or the timer, not both
+        WndMain::setExitWaitMs(5000);
+        QVERIFY(wnd->close());           // after the exit the window closes for real
     }
 
     // --- catalogue ----------------------------------------------------------------------

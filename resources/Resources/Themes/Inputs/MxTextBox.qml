@@ -62,7 +62,7 @@ T.TextField {
     selectByMouse: true
     opacity: enabled ? 1 : 0.5
 
-    PlaceholderText {
+    Text {
         x: control.leftPadding
         y: control.topPadding
         width: control.width - (control.leftPadding + control.rightPadding)

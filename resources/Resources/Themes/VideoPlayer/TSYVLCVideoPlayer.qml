@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import QtQuick.Controls 2.15
 import VLCQt 1.1
 import Tessaly.Cbe 1.0
@@ -20,7 +21,7 @@ FocusScope {
 
     // Internals, visible to tests.
     property alias vlcPlayer: vlc
-    property alias nativePlayer: native
+    property alias nativePlayer: cppPlayer
     property bool mediaValid: false
     property var pendingUrl: undefined
     property bool pendingPlay: false
@@ -96,7 +97,7 @@ FocusScope {
             fullScreenCB(1, root, oldParent)
             isFullScreen = true
         } else {
-            native.fullScreen(root)
+            cppPlayer.fullScreen(root)
         }
     }
     function leaveFullScreen() {
@@ -106,7 +107,7 @@ FocusScope {
             fullScreenCB(0, root, oldParent)
             isFullScreen = false
         } else {
-            native.closeFullScreen()
+            cppPlayer.closeFullScreen()
         }
     }
     function toggleFullScreen() { if (isFullScreen) leaveFullScreen(); else enterFullScreen() }
@@ -121,7 +122,7 @@ FocusScope {
     onSourceChanged: applySource(false)
     onParentChanged: {
         if (typeof fullScreenCB !== "function")
-            isFullScreen = !!(parent && parent.objectName === native.tag)
+            isFullScreen = !!(parent && parent.objectName === cppPlayer.tag)
         forceActiveFocus()
     }
 
@@ -143,7 +144,7 @@ FocusScope {
         event.accepted = true
     }
 
-    CRTOTSYVLCVideoPlayer { id: native }
+    CRTOTSYVLCVideoPlayer { id: cppPlayer }
 
     VlcPlayer {
         id: vlc

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQml 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 import QtAV 1.7
@@ -23,7 +24,7 @@ FocusScope {
 
     // Internals, visible to tests.
     property alias mediaPlayer: player
-    property alias nativePlayer: native
+    property alias nativePlayer: cppPlayer
     property string givenSource: ""
     property bool mediaValid: false
     property bool caching: false
@@ -88,8 +89,8 @@ FocusScope {
             applying = false
             return
         }
-        native.cancelCacheDownload()
-        var now = native.getCacheVideoPath(s)
+        cppPlayer.cancelCacheDownload()
+        var now = cppPlayer.getCacheVideoPath(s)
         if (now === "") {
             waitingNotify = true
             ThemeOpts.log("等待通知")
@@ -117,8 +118,8 @@ FocusScope {
             return
         }
         if (player.status === MediaPlayer.InvalidMedia) {
-            if (native.videoType === 2) {
-                native.removeCache(player.source)
+            if (cppPlayer.videoType === 2) {
+                cppPlayer.removeCache(player.source)
                 ThemeOpts.alertNotify(root, "切换到在线视频...")
                 player.source = givenSource
                 player.play()
@@ -136,7 +137,7 @@ FocusScope {
             fullScreenCB(1, root, oldParent)
             isFullScreen = true
         } else {
-            native.fullScreen(root)
+            cppPlayer.fullScreen(root)
         }
     }
     function leaveFullScreen() {
@@ -146,7 +147,7 @@ FocusScope {
             fullScreenCB(0, root, oldParent)
             isFullScreen = false
         } else {
-            native.closeFullScreen()
+            cppPlayer.closeFullScreen()
         }
     }
     function toggleFullScreen() { if (isFullScreen) leaveFullScreen(); else enterFullScreen() }
@@ -163,7 +164,7 @@ FocusScope {
             ThemeOpts.alertNotify(root, "请稍候...")
             return
         }
-        if (native.cacheVideo(givenSource) === 1)
+        if (cppPlayer.cacheVideo(givenSource) === 1)
             return
         caching = true
         player.stop()
@@ -172,7 +173,7 @@ FocusScope {
     onSourceChanged: applySource(false)
     onParentChanged: {
         if (typeof fullScreenCB !== "function")
-            isFullScreen = !!(parent && parent.objectName === native.tag)
+            isFullScreen = !!(parent && parent.objectName === cppPlayer.tag)
         forceActiveFocus()
     }
     Component.onCompleted: if (String(source) !== "") applySource(false)
@@ -197,7 +198,7 @@ FocusScope {
     }
 
     CRTOTSYVideoPlayer {
-        id: native
+        id: cppPlayer
         onStateNotify: {
             switch (id) {
             case CRTOTSYVideoPlayer.NT_CacheReady:
@@ -335,23 +336,23 @@ FocusScope {
             Text {
                 anchors { left: parent.left; top: parent.top; margins: 8 }
                 color: "white"
-                text: "正在缓存视频..." + (native.m_downloadSize > 0
-                      ? Math.floor(Math.min(1, native.m_downloadedSize / native.m_downloadSize) * 100) + "%" : "")
+                text: "正在缓存视频..." + (cppPlayer.m_downloadSize > 0
+                      ? Math.floor(Math.min(1, cppPlayer.m_downloadedSize / cppPlayer.m_downloadSize) * 100) + "%" : "")
                 font.pixelSize: ThemeValues.sizeFont
             }
             ProgressBar {
                 id: cacheProgress
                 anchors { left: parent.left; right: cancelBtn.left; bottom: parent.bottom; margins: 10 }
                 from: 0; to: 1
-                value: native.m_downloadedSize >= native.m_downloadSize ? 1
-                       : native.m_downloadedSize / Math.max(1, native.m_downloadSize)
+                value: cppPlayer.m_downloadedSize >= cppPlayer.m_downloadSize ? 1
+                       : cppPlayer.m_downloadedSize / Math.max(1, cppPlayer.m_downloadSize)
             }
             MxImageButton {
                 id: cancelBtn
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter; margins: 10 }
                 width: 28; height: 28
                 imageNormal: "qrc:/Resources/Themes/Images/Buttons/y_xicon_shanchu_n.png"
-                onClicked: native.cancelCacheDownload()
+                onClicked: cppPlayer.cancelCacheDownload()
             }
         }
     }
@@ -387,7 +388,7 @@ FocusScope {
             anchors { left: leftButtons.right; right: rightButtons.left; margins: 8; verticalCenter: parent.verticalCenter }
             from: 0; to: 1
             enabled: player.duration > 0
-            property color barColor: native.videoType === 2 ? "#3a68a6" : ThemeValues.colorTSYGreen
+            property color barColor: cppPlayer.videoType === 2 ? "#3a68a6" : ThemeValues.colorTSYGreen
             Binding on value {
                 when: !progress.pressed
                 value: player.duration > 0 ? player.position / player.duration : 0
@@ -409,7 +410,7 @@ FocusScope {
             MxImageButton {
                 width: 28; height: 28
                 imageNormal: root.imgBase + "btn_dn_n.png"
-                visible: MxGlobal.userInfo.videoCache === 1 && !root.isFullScreen && native.videoType !== 2
+                visible: MxGlobal.userInfo.videoCache === 1 && !root.isFullScreen && cppPlayer.videoType !== 2
                 onClicked: root.startCache()
             }
             MxImageButton {
