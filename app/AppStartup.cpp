@@ -27,7 +27,11 @@ AppStartup::Options AppStartup::defaultOptions()
 {
     Options o;
     o.forceRendererFallback = qEnvironmentVariableIntValue("TSY_FORCE_GL_FALLBACK") == 1;
-    o.restart = [] { return QProcess::startDetached(AppEnvironment::exePath(), QStringList()); };
+    o.restart = [] {
+        // The new process must not be forced into the fallback again.
+        qunsetenv("TSY_FORCE_GL_FALLBACK");
+        return QProcess::startDetached(AppEnvironment::exePath(), QStringList());
+    };
     return o;
 }
 

@@ -409,7 +409,7 @@ void MxQmlGlobalVar::applyNetworkList(int code, const QString& msg, const QList<
         const QString stored = m_db ? m_db->value(kVideoHost).toString() : QString();
         bool matched = false;
         for (const auto& host : hosts) {
-            const bool checked = !matched && !stored.isEmpty() && host.second == stored;
+            const bool checked = !stored.isEmpty() && host.second == stored;
             matched = matched || checked;
             m_networkHosts << new NetworkHostItem(host.first, host.second, checked, this);
             log(QStringLiteral("可用服务器：%1").arg(host.second));

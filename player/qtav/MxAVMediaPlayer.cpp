@@ -20,8 +20,16 @@ MxAVMediaPlayer::MxAVMediaPlayer(QObject* parent)
     m_player->setNotifyInterval(100);
     m_player->setVideoOutput(m_surface);
     connect(m_surface, &MxAVVideoSurface::frameReady, this, &MxAVMediaPlayer::frameReady);
-    connect(m_player, &QMediaPlayer::stateChanged, this, &MxAVMediaPlayer::onStateChanged);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MxAVMediaPlayer::onStatusChanged);
+    // State, status and errors are taken up from the event loop, never inside the back end's own
+    // callbacks (a page may set a new source in reaction), and only for the media still loaded.
+    connect(m_player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State st) {
+        const quint64 g = m_generation;
+        QMetaObject::invokeMethod(this, [this, g, st]() { if (g == m_generation) onStateChanged(st); }, Qt::QueuedConnection);
+    });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus st) {
+        const quint64 g = m_generation;
+        QMetaObject::invokeMethod(this, [this, g, st]() { if (g == m_generation) onStatusChanged(st); }, Qt::QueuedConnection);
+    });
     connect(m_player, &QMediaPlayer::positionChanged, this, &MxAVMediaPlayer::positionChanged);
     connect(m_player, &QMediaPlayer::durationChanged, this, &MxAVMediaPlayer::durationChanged);
     connect(m_player, &QMediaPlayer::seekableChanged, this, &MxAVMediaPlayer::seekableChanged);
@@ -31,8 +39,11 @@ MxAVMediaPlayer::MxAVMediaPlayer(QObject* parent)
     connect(m_player, &QMediaPlayer::audioAvailableChanged, this, &MxAVMediaPlayer::hasAudioChanged);
     connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this](QMediaPlayer::Error e) {
         static const Error map[] = {NoError, ResourceError, FormatError, NetworkError, AccessDenied, ServiceMissing, FormatError};
-        setError(int(e) >= 0 && int(e) < int(sizeof(map) / sizeof(map[0])) ? map[int(e)] : ResourceError,
-                 m_player->errorString());
+        const Error mapped = int(e) >= 0 && int(e) < int(sizeof(map) / sizeof(map[0])) ? map[int(e)] : ResourceError;
+        const QString text = m_player->errorString();
+        const quint64 g = m_generation;
+        QMetaObject::invokeMethod(this, [this, g, mapped, text]() { if (g == m_generation) setError(mapped, text); },
+                                  Qt::QueuedConnection);
     });
     m_player->setVolume(100);
 }
@@ -174,11 +185,13 @@ bool MxAVMediaPlayer::load()
         m_player->setMedia(QMediaContent(mediaAddress(m_source)));
     }
     m_loaded = true;
+    setStatus(Loading);
     return true;
 }
 
 void MxAVMediaPlayer::unload()
 {
+    ++m_generation;
     m_restarting = false;
     m_openFailed = false;
     if (!m_loaded && !m_device)
@@ -189,7 +202,10 @@ void MxAVMediaPlayer::unload()
     if (m_device)
         m_device->deleteLater();
     m_device.clear();
+    ++m_generation;
     emit frameReady(QImage());
+    setStatus(NoMedia);
+    setState(StoppedState);
 }
 
 void MxAVMediaPlayer::play()

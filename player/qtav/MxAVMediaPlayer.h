@@ -122,6 +122,7 @@ private:
     int m_playsLeft = 0;   // further plays still owed by the loop count
     bool m_restarting = false;
     bool m_openFailed = false;
+    quint64 m_generation = 0;
     Error m_error = NoError;
     QString m_errorString;
 };

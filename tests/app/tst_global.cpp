@@ -144,6 +144,22 @@ private slots:
         QVERIFY(!MxQmlGlobalVar::instance());
     }
 
+    void withoutStoreTheObjectIsRefused()
+    {
+        m_global.reset();
+        QList<PlainMessageBox::Request> boxes;
+        PlainMessageBox::setInterceptor([&](const PlainMessageBox::Request& r) {
+            boxes << r;
+            return PlainMessageBox::Ok;
+        });
+        QVERIFY(!MxQmlGlobalVar::create(nullptr));
+        QVERIFY(!MxQmlGlobalVar::instance());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().caption, QStringLiteral("错误"));
+        QCOMPARE(boxes.first().icon, PlainMessageBox::Error);
+        QCOMPARE(boxes.first().text, QStringLiteral("无法初始化全局运行信息，请稍候再试！"));
+    }
+
     void firstStart_data()
     {
         QTest::addColumn<bool>("emptyStore");

@@ -360,7 +360,10 @@ void TstPlayerMedia::componentFallsBackOnlineFromBrokenCache()
     QMetaObject::invokeMethod(page.data(), "play");
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(cacheOf(QStringLiteral("v/bad.mp4"))), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(player->source(), QUrl(url), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 500, 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(player->position() > 500,
+                              qPrintable(QStringLiteral("status %1 state %2 error %3")
+                                             .arg(player->status()).arg(player->playbackState()).arg(player->errorString())),
+                              15000);
     QCOMPARE(native->videoType(), 1);
 
     // Keys: Right seeks forward while playing, never past the end; Space pauses.

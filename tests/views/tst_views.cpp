@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -178,6 +180,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_appDir.isValid());
+        // Offscreen has no OpenGL: windows shown here draw in software.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         qputenv("TSY_APP_DIR", m_appDir.path().toUtf8());
         QVERIFY(MainDBContext::open(m_appDir.path()));
         QVERIFY(MxQmlGlobalVar::create(MainDBContext::instance(), qApp));
@@ -204,6 +208,8 @@ private slots:
         QSettings ini(AppEnvironment::iniPath(), QSettings::IniFormat);
         ini.setValue("api_host", base);
         ini.sync();
+        // Endpoints compose their addresses from the client's base, as start-up sets it.
+        MxHttpClient::instance()->setBaseUrl(base);
     }
 
     // --- request registry -------------------------------------------------------------
