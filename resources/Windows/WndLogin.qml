@@ -24,6 +24,8 @@ CWndLogin {
     readonly property var smsRule: ({ type: "regex", r: /^\d{4,8}$/, e: "请输入 4-8 个数字验证码！" })
 
     property var views: ({})
+    // The sub-views have properties named like these ids; hand them over under other names.
+    readonly property var loginWindow: wnd
 
     Rectangle {
         anchors.fill: parent
@@ -54,15 +56,15 @@ CWndLogin {
 
     Component {
         id: cmpLogin
-        WndLogin_Login { wnd: wnd; shield: shield }
+        WndLogin_Login { wnd: loginWindow; shield: optShield }
     }
     Component {
         id: cmpRegister
-        WndLogin_Register { wnd: wnd; shield: shield }
+        WndLogin_Register { wnd: loginWindow; shield: optShield }
     }
     Component {
         id: cmpForgot
-        WndLogin_Forgot { wnd: wnd; shield: shield }
+        WndLogin_Forgot { wnd: loginWindow; shield: optShield }
     }
 
     // Each view is made once and then reused.
@@ -83,7 +85,7 @@ CWndLogin {
     }
 
     MxOptShield {
-        id: shield
+        id: optShield
         objectName: "loginShield"
         anchors.fill: parent
     }

@@ -22,6 +22,17 @@
 #include "windows/WndProcessActions.h"
 
 namespace {
+QtMessageHandler g_previousHandler = nullptr;
+QStringList g_qmlWarnings;
+
+void collectQmlWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && msg.contains(QLatin1String("qrc:/Windows/")))
+        g_qmlWarnings.append(msg);
+    if (g_previousHandler)
+        g_previousHandler(type, ctx, msg);
+}
+
 int freePort()
 {
     QTcpServer s;
@@ -42,6 +53,7 @@ E2eHarness::E2eHarness(const QString& scenario, QObject* parent)
     , m_scenario(scenario)
 {
     m_server.setProcessChannelMode(QProcess::MergedChannels);
+    g_previousHandler = qInstallMessageHandler(collectQmlWarnings);
     connect(&m_msgTimer, &QTimer::timeout, this, &E2eHarness::pollMessageBoxes);
     m_msgTimer.start(100);
     WndProcessActions::setQuitAction([this](int code) { m_quits.append(code); });
@@ -53,7 +65,13 @@ E2eHarness::E2eHarness(const QString& scenario, QObject* parent)
 
 E2eHarness::~E2eHarness()
 {
+    qInstallMessageHandler(g_previousHandler);
     stopServer();
+}
+
+QStringList E2eHarness::qmlWarnings()
+{
+    return g_qmlWarnings;
 }
 
 QString E2eHarness::appDir() const

@@ -60,6 +60,9 @@ public:
     QList<Message> messages() const { return m_messages; }
     bool hasMessage(const QString& text) const;
 
+    // Warnings from the QML of the windows and views (binding errors, missing types...).
+    static QStringList qmlWarnings();
+
     // What the client asked the process to do.
     QList<int> quits() const { return m_quits; }
     QList<QPair<QString, QStringList>> starts() const { return m_starts; }

@@ -125,6 +125,12 @@ private slots:
         QVERIFY2(QFile::exists(QStringLiteral(TSY_SERVER_BIN)), "the reference server is not built");
     }
 
+    void cleanup()
+    {
+        const QStringList warnings = E2eHarness::qmlWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     void startupToLogin()
     {
         bool childOk = false;
@@ -148,6 +154,10 @@ private slots:
         QVERIFY(!g->networkHostItems().isEmpty());
         QVERIFY(g->popImageItem());
         QCOMPARE(E2eHarness::item(login, "cbMaterial")->property("count").toInt(), 2);
+        // The stored edition (none yet: the first) is preselected; the form is empty on a first start.
+        QCOMPARE(E2eHarness::item(login, "cbMaterial")->property("currentIndex").toInt(), 0);
+        QCOMPARE(E2eHarness::item(login, "tbLoginName")->property("text").toString(), QString());
+        QVERIFY(E2eHarness::item(login, "btnLogin")->isEnabled());
         QVERIFY(h.messages().isEmpty());
         // Each step of the sequence went to the start-up log.
         QFile log(h.appDir() + "/infolog.log");
