@@ -50,9 +50,10 @@ fi
 if [ "$BUILD" = 1 ]; then
   step "Building server and client into $BUILD_DIR"
   [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  targets=(--target tsy-server)
-  [ "$CLIENT" = 1 ] && targets+=(--target Tessaly)
-  cmake --build "$BUILD_DIR" "${targets[@]}" -j"$(nproc)"
+  # Only the two programs: the tests are for scripts/test.sh.
+  targets=(tsy-server)
+  [ "$CLIENT" = 1 ] && targets+=(Tessaly)
+  cmake --build "$BUILD_DIR" --target "${targets[@]}" -j"$(nproc)"
 fi
 SERVER_BIN=$BUILD_DIR/bin/tsy-server
 CLIENT_BIN=$BUILD_DIR/bin/Tessaly

@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
     QByteArray video(mib * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator(1).fillRange(reinterpret_cast<quint32*>(video.data()), video.size() / 4);
     TestHttpFixture http;
-    http.put(QStringLiteral("/v/bench.mp4"), video, "YmVuY2g=");
+    http.put(QStringLiteral("/v/bench.mp4"), video, "YmVuY2g=", -1);   // streamed, no copy per request
     const QString url = http.base() + QStringLiteral("/v/bench.mp4");
     QNetworkAccessManager nam;
     auto mbps = [mib](qint64 ms) { return ms > 0 ? mib * 1000.0 / ms : 0.0; };

@@ -15,6 +15,16 @@ CWndMain {
 
     readonly property string imgBase: "qrc:/Resources/Themes/Images/"
     readonly property string iconBase: "qrc:/Resources/Themes/Images/Icons/"
+    // MxGlobal.playerType has no change signal: the menu keeps its own copy.
+    property int playerTypeShown: 1
+
+    function choosePlayer(t) {
+        if (MxGlobal.playerType !== t) {
+            MxGlobal.playerType = t
+            stack.playerTypeChanged(String(t))
+        }
+        playerTypeShown = MxGlobal.playerType
+    }
 
     // Pop one level when popto is given, else push pushto, else pop one level.
     function goViewQML(popto, pushto) {
@@ -187,26 +197,20 @@ CWndMain {
                     objectName: "miPlayer1"
                     text: "播放器1"
                     checkable: true
-                    checked: MxGlobal.playerType === 1
+                    checked: wnd.playerTypeShown === 1
                     onTriggered: {
-                        if (MxGlobal.playerType !== 1) {
-                            MxGlobal.playerType = 1
-                            stack.playerTypeChanged("1")
-                        }
-                        checked = Qt.binding(function() { return MxGlobal.playerType === 1 })
+                        wnd.choosePlayer(1)
+                        checked = Qt.binding(function() { return wnd.playerTypeShown === 1 })
                     }
                 }
                 MenuItem {
                     objectName: "miPlayer2"
                     text: "播放器2"
                     checkable: true
-                    checked: MxGlobal.playerType !== 1
+                    checked: wnd.playerTypeShown !== 1
                     onTriggered: {
-                        if (MxGlobal.playerType !== 2) {
-                            MxGlobal.playerType = 2
-                            stack.playerTypeChanged("2")
-                        }
-                        checked = Qt.binding(function() { return MxGlobal.playerType !== 1 })
+                        wnd.choosePlayer(2)
+                        checked = Qt.binding(function() { return wnd.playerTypeShown !== 1 })
                     }
                 }
             }
@@ -311,5 +315,8 @@ CWndMain {
         }
     }
 
-    Component.onCompleted: stack.push(Qt.resolvedUrl("Views/ViewShengzitongbu.qml"), { "wnd": wnd })
+    Component.onCompleted: {
+        playerTypeShown = MxGlobal.playerType
+        stack.push(Qt.resolvedUrl("Views/ViewShengzitongbu.qml"), { "wnd": wnd })
+    }
 }

@@ -24,7 +24,7 @@ import wave
 import zipfile
 
 PLACEHOLDER_RE = re.compile(r"^\$\{(BASE|VIDEO)\}/([^?#]*)")
-MODE_FILE = ".tsy-media-mode"
+INDEX_FILE = ".tsy-media-index.json"
 SANS = "Noto Sans CJK SC"
 SERIF = "Noto Serif CJK SC"
 
@@ -690,17 +690,23 @@ def part_name(path):
     return os.path.join(d, ".%s.part%s" % (b, os.path.splitext(b)[1]))
 
 
-def plan(e, out_dir, force):
+def fingerprint(e, mode):
+    """Changes whenever what the entry would look like changes (its description or the mode)."""
+    text = json.dumps(e, sort_keys=True, ensure_ascii=False) + "|" + mode
+    return hashlib.md5(text.encode("utf-8")).hexdigest()
+
+
+def plan(e, out_dir, stale):
     """What of an entry is still to be made: (target or None, [(frame path, offset)...])."""
     target = os.path.join(out_dir, e["path"])
     frames = [("%s.vframe-%d.jpg" % (target, n), n) for n in e.get("frames", [])]
-    todo = force or not os.path.exists(target) or os.path.getsize(target) == 0
-    todo_frames = [f for f in frames if force or todo or not os.path.exists(f[0])]
+    todo = stale or not os.path.exists(target) or os.path.getsize(target) == 0
+    todo_frames = [f for f in frames if todo or not os.path.exists(f[0])]
     return (target if todo else None), todo_frames
 
 
 def make_batch(items, tiny):
-    """Makes a list of (entry, target or None, frames); returns the number of files made."""
+    """Makes a list of (entry, target or None, frames); returns the entries' paths and the files made."""
     tmp = tempfile.mkdtemp(prefix="tsy-media-")
     try:
         jobs = []
@@ -732,7 +738,7 @@ def make_batch(items, tiny):
                 raise
         for part, final in renames:
             os.replace(part, final)
-        return len(renames)
+        return [e["path"] for e, _, _ in items], len(renames)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
 
@@ -780,17 +786,22 @@ def main(argv=None):
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
     mode = "tiny" if args.tiny else "full"
-    mode_path = os.path.join(out, MODE_FILE)
-    old_mode = open(mode_path).read().strip() if os.path.exists(mode_path) else None
-    # Files of the other mode, or of an unfinished run of unknown mode, are made again.
-    force = old_mode != mode and any(n != MODE_FILE for n in os.listdir(out))
-    if os.path.exists(mode_path):
-        os.remove(mode_path)
+    # What each file was made from: a file whose entry changed (or of the other mode) is made again.
+    index_path = os.path.join(out, INDEX_FILE)
+    try:
+        with open(index_path, encoding="utf-8") as f:
+            index = json.load(f)
+    except (OSError, ValueError):
+        index = {}
 
     by_kind = {}
+    wanted = {}
     for e in manifest:
-        target, frames = plan(e, out, force)
+        fp = fingerprint(e, mode)
+        wanted[e["path"]] = fp
+        target, frames = plan(e, out, index.get(e["path"]) != fp)
         if target or frames:
+            index.pop(e["path"], None)
             by_kind.setdefault(e["kind"], []).append((e, target, frames))
     batches = []
     for kind, items in sorted(by_kind.items()):
@@ -804,15 +815,21 @@ def main(argv=None):
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         for fut in concurrent.futures.as_completed([pool.submit(make_batch, b, args.tiny) for b in batches]):
             try:
-                made += fut.result()
+                done, n = fut.result()
+                made += n
+                for p in done:
+                    index[p] = wanted[p]
             except Exception as ex:   # report every failure, then fail as a whole
                 failed.append(str(ex))
+    # Written also after a failure, so that the next run only makes what is missing.
+    tmp_index = index_path + ".part"
+    with open(tmp_index, "w", encoding="utf-8") as f:
+        json.dump(index, f, ensure_ascii=False, sort_keys=True, indent=0)
+    os.replace(tmp_index, index_path)
     if failed:
         for msg in failed:
             print("gen_media: %s" % msg, file=sys.stderr)
         return 1
-    with open(mode_path, "w") as f:
-        f.write(mode + "\n")
     if not args.quiet:
         print("gen_media: %d entries in the manifest, %d files made, media in %s (%s)"
               % (len(manifest), made, out, mode))

@@ -477,6 +477,8 @@ class MediaTest(unittest.TestCase):
                 if p:
                     with self.subTest(address=s):
                         self.assertIn(p, self.manifest)
+                        # The server answers these two folders from its data directory, not from the media.
+                        self.assertNotIn(p.split("/")[0], ("uploads", "update"))
         seed = load("seed.json")
         for c in seed["classes"]:
             for hw in c["homework"]:
@@ -570,17 +572,30 @@ class MediaTest(unittest.TestCase):
             self.assertIn(b", 0 files made", r.stdout)
             self.assertEqual(before, {p: os.path.getmtime(os.path.join(out, p)) for p in self.manifest})
 
-            # Files of the other mode are not taken for this one.
-            one = "avatars/teacher.png"
-            with open(os.path.join(out, gen_media.MODE_FILE), "w") as f:
-                f.write("full\n")
-            with open(os.path.join(out, one), "wb") as f:
-                f.write(b"stale")
-            r = subprocess.run([sys.executable, GEN, "--tiny", "--out", out, "--content", CONTENT, "--only",
-                                "^avatars/teacher"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            self.assertEqual(r.returncode, 0)
-            with open(os.path.join(out, one), "rb") as f:
-                self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+            # A file whose entry changed is made again, and only that one; so is a file of the other mode.
+            changed = tempfile.mkdtemp(prefix="tsy-content-test-")
+            try:
+                shutil.copytree(CONTENT, changed, dirs_exist_ok=True)
+                cl = os.path.join(changed, "api", "pc", "v1", "material", "character", "list.json")
+                with open(cl, encoding="utf-8") as f:
+                    doc = json.load(f)
+                first = next(iter(doc["cases"].values()))[0]
+                doc["_pinyin"][first["ZUCI1"]] = "ni3 hao3"
+                with open(cl, "w", encoding="utf-8") as f:
+                    json.dump(doc, f, ensure_ascii=False)
+                word = "%s%d_1.mp3" % (first["SZURL"].lstrip("/"), first["ID"])
+                with open(os.path.join(out, gen_media.INDEX_FILE), encoding="utf-8") as f:
+                    index = json.load(f)
+                index["avatars/teacher.png"] = "made in another mode"
+                with open(os.path.join(out, gen_media.INDEX_FILE), "w", encoding="utf-8") as f:
+                    json.dump(index, f)
+                r = subprocess.run([sys.executable, GEN, "--tiny", "--out", out, "--content", changed],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
+                after = {p: os.path.getmtime(os.path.join(out, p)) for p in self.manifest}
+                self.assertEqual({p for p in before if before[p] != after[p]}, {word, "avatars/teacher.png"})
+            finally:
+                shutil.rmtree(changed, ignore_errors=True)
         finally:
             shutil.rmtree(out, ignore_errors=True)
 

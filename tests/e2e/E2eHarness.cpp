@@ -93,6 +93,15 @@ bool E2eHarness::startServer(const QStringList& extraArgs)
                      QStringLiteral("--content-dir"), QStringLiteral(TSY_SOURCE_DIR "/server/content"),
                      QStringLiteral("--media-dir"), m_mediaDir.path()};
     args << extraArgs;
+    // The few media files these screens show (the pop-up image, the teacher's picture).
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gen.start(QStringLiteral("python3"),
+              {QStringLiteral(TSY_SOURCE_DIR "/server/media/gen_media.py"), QStringLiteral("--content"),
+               QStringLiteral(TSY_SOURCE_DIR "/server/content"), QStringLiteral("--out"), m_mediaDir.path(),
+               QStringLiteral("--tiny"), QStringLiteral("--only"), QStringLiteral("common/pop/|avatars/teacher")});
+    if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
+        qWarning() << "media generator failed";
     m_server.start(QStringLiteral(TSY_SERVER_BIN), args);
     if (!m_server.waitForStarted(5000))
         return false;

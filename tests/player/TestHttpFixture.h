@@ -65,7 +65,7 @@ private:
         (req.method == "HEAD" ? m_heads : m_gets)++;
         if (!e.md5.isEmpty())
             res.set_header("Content-Md5", e.md5.toStdString());
-        if (e.chunkDelayMs <= 0) {
+        if (e.chunkDelayMs == 0) {
             res.set_content(std::string(e.body.constData(), size_t(e.body.size())), "video/mp4");
             return;
         }
@@ -73,7 +73,8 @@ private:
         const int delay = e.chunkDelayMs;
         res.set_content_provider(body->size(), "video/mp4",
                                  [body, delay](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                                     if (delay > 0)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
                                      const size_t n = std::min<size_t>(length, 64 * 1024);
                                      return sink.write(body->data() + offset, n);
                                  });
