@@ -1,7 +1,5 @@
 #include "player/PlayerQmlTypes.h"
 
-#include "player/TSYVLCVideoPlayer.h"
-#include "player/TSYVideoPlayer.h"
 #include "player/qtav/MxAVMediaPlayer.h"
 #include "player/qtav/MxAVVideoOutput.h"
 #include "player/vlc/MxVlcPlayer.h"
@@ -15,9 +13,6 @@ void PlayerQmlTypes::registerTypes()
     if (done)
         return;
     done = true;
-    qmlRegisterType<TSYVideoPlayer>("Tessaly.Cbe", 1, 0, "CRTOTSYVideoPlayer");
-    qmlRegisterType<TSYVLCVideoPlayer>("Tessaly.Cbe", 1, 0, "CRTOTSYVLCVideoPlayer");
-
     qmlRegisterType<MxAVMediaPlayer>("QtAV", 1, 7, "MediaPlayer");
     qmlRegisterType<MxAVVideoOutput>("QtAV", 1, 7, "VideoOutput2");
 

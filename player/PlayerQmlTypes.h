@@ -1,7 +1,7 @@
 #pragma once
 
-// QML registration of the player subsystem: CRTOTSYVideoPlayer and CRTOTSYVLCVideoPlayer in
-// Tessaly.Cbe 1.0, and the media modules "QtAV" 1.7 and "VLCQt" 1.1 the player components import.
+// QML registration of the media modules "QtAV" 1.7 and "VLCQt" 1.1 that the player components
+// import; the player companions themselves are in the application's one type list.
 class PlayerQmlTypes
 {
 public:

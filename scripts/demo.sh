@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
     --no-deps) DEPS=0 ;;
     --no-build) BUILD=0 ;;
     --server-only) CLIENT=0 ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlContext>
+#include <QSettings>
 #include <QTimer>
 
+#include "app/AppEnvironment.h"
 #include "app/MxQmlGlobalVar.h"
+#include "app/StartupChecks.h"
 #include "app/NetworkHostItem.h"
 #include "app/MaterialItem.h"
 #include "db/MainDBContext.h"
@@ -176,8 +179,17 @@ void WndMain::tokenInvalid()
         m_global->messageBox(this, QStringLiteral("您的登录已失效，请重新登录！"), MxQmlGlobalVar::AlertError, true);
     qDebug() << "token 无效，关闭主窗口";
     m_exitDone = true;
+    // The new process starts while this one still holds the single-instance lock: the
+    // restart marker lets it wait for the lock instead of ending at once.
+    QSettings ini(AppEnvironment::iniPath(), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    ini.setValue(StartupChecks::restartKey, StartupChecks::restartMarker);
+    ini.sync();
     WndProcessActions::quit(0);
-    WndProcessActions::startDetached(QCoreApplication::applicationFilePath(), {});
+    if (!WndProcessActions::startDetached(QCoreApplication::applicationFilePath(), {})) {
+        ini.remove(StartupChecks::restartKey);
+        ini.sync();
+    }
 }
 
 void WndMain::setExitWaitMs(int ms)

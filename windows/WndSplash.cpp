@@ -299,11 +299,12 @@ QString WndSplash::startUpdate()
 {
     const QString updater = updaterPath();
     const QFileInfo fi(updater);
+    // The teacher (or the school's technician) needs to know where the package lies.
     const QString where = QStringLiteral("更新文件已下载到：%1").arg(downloadPath());
     if (!fi.exists() || !fi.isFile() || !fi.isExecutable())
-        return QStringLiteral("找不到更新程序 %1，无法完成更新。\n%2").arg(updater, where);
+        return QStringLiteral("找不到更新程序，无法完成更新。%1").arg(where);
     if (!WndProcessActions::startDetached(updater, {}))
-        return QStringLiteral("无法启动更新程序 %1。\n%2").arg(updater, where);
+        return QStringLiteral("无法启动更新程序，无法完成更新。%1").arg(where);
     WndProcessActions::quit(0);
     return QString();
 }

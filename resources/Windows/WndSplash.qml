@@ -126,13 +126,16 @@ CWndSplash {
             Text {
                 id: verText
                 objectName: "updateVerText"
-                x: 30
-                y: 24
-                width: parent.width - 60
+                // On the picture's header band, right of its arrow.
+                x: 68
+                y: 0
+                height: 64
+                width: parent.width - 88
+                verticalAlignment: Text.AlignVCenter
                 text: ThemeOpts.sFM("检测到新版本：{0}", wnd.updateVer)
                 font.pixelSize: 18
                 font.bold: true
-                color: "#343a40"
+                color: "white"
                 elide: Text.ElideRight
             }
             ScrollView {

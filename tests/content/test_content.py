@@ -583,7 +583,9 @@ class MediaTest(unittest.TestCase):
                 doc["_pinyin"][first["ZUCI1"]] = "ni3 hao3"
                 with open(cl, "w", encoding="utf-8") as f:
                     json.dump(doc, f, ensure_ascii=False)
-                word = "%s%d_1.mp3" % (first["SZURL"].lstrip("/"), first["ID"])
+                words = {"%s%d_%d.mp3" % (r["SZURL"].lstrip("/"), r["ID"], i)
+                         for recs in doc["cases"].values() for r in recs for i in (1, 2, 3)
+                         if r["ZUCI%d" % i] == first["ZUCI1"]}
                 with open(os.path.join(out, gen_media.INDEX_FILE), encoding="utf-8") as f:
                     index = json.load(f)
                 index["avatars/teacher.png"] = "made in another mode"
@@ -593,7 +595,7 @@ class MediaTest(unittest.TestCase):
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
                 after = {p: os.path.getmtime(os.path.join(out, p)) for p in self.manifest}
-                self.assertEqual({p for p in before if before[p] != after[p]}, {word, "avatars/teacher.png"})
+                self.assertEqual({p for p in before if before[p] != after[p]}, words | {"avatars/teacher.png"})
             finally:
                 shutil.rmtree(changed, ignore_errors=True)
         finally:

@@ -259,7 +259,7 @@ void E2eHarness::pollMessageBoxes()
 {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         auto* q = qobject_cast<QQuickWindow*>(w);
-        if (!q || !q->isVisible() || !q->inherits("WndMsgDialog"))
+        if (!q || !q->isVisible() || !q->inherits("WndMsgDialog") || !q->isExposed())
             continue;
         bool seen = false;
         for (const QPointer<QQuickWindow>& s : m_seenBoxes)

@@ -4,12 +4,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "BuildConfig.h"
 #include "E2eHarness.h"
+#include "app/AppEnvironment.h"
 #include "app/MxQmlGlobalVar.h"
 #include "app/StartupChecks.h"
 #include "db/MainDBContext.h"
@@ -375,6 +377,9 @@ private slots:
         QCOMPARE(h.starts().size(), 1);
         QCOMPARE(h.starts().first().first, QCoreApplication::applicationFilePath());
         QVERIFY(h.starts().first().second.isEmpty());
+        // The new process may take over the single-instance lock from this one.
+        QSettings ini(AppEnvironment::iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(StartupChecks::restartKey).toString(), StartupChecks::restartMarker);
     }
 
     void updatePanel_data()
@@ -489,6 +494,8 @@ private slots:
 int main(int argc, char** argv)
 {
     StartupChecks::applyGraphicsMode(1);
+    // Pictures are grabbed from windows that come and go: render on the GUI thread.
+    qputenv("QSG_RENDER_LOOP", "basic");
     QApplication app(argc, argv);
     TstE2e tc;
     return QTest::qExec(&tc, argc, argv);

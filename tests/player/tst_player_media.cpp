@@ -5,7 +5,7 @@
 #include "app/MxQmlGlobalVar.h"
 #include "app/UserInfo.h"
 #include "db/MainDBContext.h"
-#include "player/PlayerQmlTypes.h"
+#include "app/QmlTypeRegistry.h"
 #include "player/TSYVLCVideoPlayer.h"
 #include "player/TSYVideoCacheFile.h"
 #include "player/TSYVideoCacheLoader.h"
@@ -95,7 +95,7 @@ void TstPlayerMedia::initTestCase()
     m_http.put("/v/large.mp4", large, "bGFyZ2U=");
 
     MxVlcInstance::setExtraArguments({QStringLiteral("--aout=adummy"), QStringLiteral("--quiet")});
-    PlayerQmlTypes::registerTypes();
+    QmlTypeRegistry::registerAll();
 
     // The large video in the cache, fetched the way the player does it.
     m_cacheRoot = m_tmp.filePath(QStringLiteral("cacheroot"));
