@@ -45,6 +45,28 @@ QString currentView(MxQuickWindow* main)
     return cur ? cur->objectName() : QString();
 }
 
+// Waits until the view stack has no transition running (it ignores input meanwhile).
+bool stackIdle(MxQuickWindow* main)
+{
+    QQuickItem* stack = E2eHarness::item(main, "viewStack");
+    for (int i = 0; i < 100 && stack && stack->property("busy").toBool(); ++i)
+        QTest::qWait(50);
+    return stack && !stack->property("busy").toBool();
+}
+
+bool showsText(QQuickItem* root, const QString& text)
+{
+    if (!root)
+        return false;
+    if (root->isVisible() && root->property("text").toString() == text)
+        return true;
+    for (QQuickItem* c : root->childItems()) {
+        if (showsText(c, text))
+            return true;
+    }
+    return false;
+}
+
 int listCount(MxQuickWindow* main, const char* name)
 {
     QQuickItem* l = E2eHarness::item(main, name);
@@ -203,6 +225,7 @@ private slots:
         h.shot(main, "home");
 
         // Grade 1, first book.
+        QVERIFY(stackIdle(main));
         QVERIFY(h.click(main, "btnBook_1_1"));
         QTRY_COMPARE_WITH_TIMEOUT(currentView(main), QStringLiteral("ViewKewenmulu"), kWait);
         const int n = lessonsOfGrade1Book1();
@@ -211,15 +234,28 @@ private slots:
         QCOMPARE(listCount(main, "muluR"), n / 2);
         QTest::qWait(600);
         h.shot(main, "catalogue");
+        QVERIFY(stackIdle(main));
         QVERIFY(h.click(main, "btnMuluBack"));
         QTRY_COMPARE_WITH_TIMEOUT(currentView(main), QStringLiteral("ViewShengzitongbu"), kWait);
         QVERIFY(!E2eHarness::item(main, "popImageLayer")->isVisible());
 
-        // A feature whose screen is not shipped leaves the home screen in place.
+        // A feature whose screen is not shipped leaves the home screen in place, with a notice.
+        QVERIFY(stackIdle(main));
         QVERIFY(h.click(main, "btnXieziZishi"));
-        QTest::qWait(800);
+        QTRY_VERIFY(showsText(main->contentItem(), QStringLiteral("该功能暂未开放，敬请期待！")));
+        h.shot(main, "notice");
+        QVERIFY(stackIdle(main));
         QCOMPARE(currentView(main), QStringLiteral("ViewShengzitongbu"));
         QVERIFY(h.messages().isEmpty());
+
+        // A catalogue the server cannot give: its message, and back on the home screen.
+        QVERIFY(h.admin("fail", {{"path", "pc/v1/material/catalog/list"}, {"code", "500"},
+                                 {"msg", "课文目录暂时无法获取"}, {"times", "1"}}));
+        QVERIFY(stackIdle(main));
+        QVERIFY(h.click(main, "btnBook_3_2"));
+        QTRY_VERIFY_WITH_TIMEOUT(h.hasMessage(QStringLiteral("课文目录暂时无法获取")), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(currentView(main), QStringLiteral("ViewShengzitongbu"), kWait);
+        QCOMPARE(h.messages().size(), 1);
 
         // Closing sends the exit notice and quits on its reply.
         main->close();
@@ -371,6 +407,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(E2eHarness::item(main, "popImageLayer")->isVisible(), kWait);
         QVERIFY(h.click(main, "popImageClose"));
         QVERIFY(h.admin("expire-tokens"));
+        QVERIFY(stackIdle(main));
         QVERIFY(h.click(main, "btnBook_2_1"));
         QTRY_VERIFY_WITH_TIMEOUT(h.hasMessage(QStringLiteral("您的登录已失效，请重新登录！")), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(h.quits(), QList<int>{0}, kWait);
