@@ -26,12 +26,19 @@ QList<QObject*> asObjects(const QList<KewenmuluItem*>& items)
 ViewKewenmulu::ViewKewenmulu(QObject* parent)
     : ViewBase(parent)
 {
+    // QML hands lessons back to openShengzi().
+    qRegisterMetaType<KewenmuluItem*>("KewenmuluItem*");
     m_api = new WebApiMaterials(this, this);
 }
 
 ViewKewenmulu::~ViewKewenmulu()
 {
     removeRequest(QString(), 0, true);
+    // A lesson handed to the next screen but never taken must not stay behind us.
+    if (WndMain* w = wndMain()) {
+        for (KewenmuluItem* i : m_muluL + m_muluR)
+            w->dropViewParam(QStringLiteral("ViewKewenShengzi"), i);
+    }
     clearMulu();
     delete m_param;
     m_param = nullptr;

@@ -86,6 +86,17 @@ void WndMain::storeViewParam(const QString& key, const Entry& e)
     m_viewParams.insert(key, e);
 }
 
+void WndMain::dropViewParam(const QString& key, const void* object)
+{
+    auto it = m_viewParams.find(key);
+    if (it == m_viewParams.end() || it->ptr != object)
+        return;
+    Entry e = it.value();
+    m_viewParams.erase(it);
+    if (e.dispose)
+        e.dispose(e.ptr);
+}
+
 WndMain::Entry WndMain::takeEntry(const QString& key)
 {
     return m_viewParams.take(key);

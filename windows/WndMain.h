@@ -74,6 +74,8 @@ public:
     }
 
     bool hasViewParam(const QString& key) const { return m_viewParams.contains(key); }
+    // Drops the entry of key when it still holds object (an owner going away takes back what it lent).
+    void dropViewParam(const QString& key, const void* object);
 
     Q_INVOKABLE void prepareKewenmulu(int njid, int kwtype);
     Q_INVOKABLE void openModPWD();

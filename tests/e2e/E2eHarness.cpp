@@ -102,7 +102,8 @@ bool E2eHarness::startServer(const QStringList& extraArgs)
                QStringLiteral("--tiny"), QStringLiteral("--only"), QStringLiteral("common/pop/|avatars/teacher")});
     if (!gen.waitForFinished(60000) || gen.exitCode() != 0)
         qWarning() << "media generator failed";
-    m_server.start(QStringLiteral(TSY_SERVER_BIN), args);
+    // Bounded life: a test process that crashes must not leave its server behind.
+    m_server.start(QStringLiteral("timeout"), QStringList{QStringLiteral("300"), QStringLiteral(TSY_SERVER_BIN)} + args);
     if (!m_server.waitForStarted(5000))
         return false;
     for (int i = 0; i < 100; ++i) {

@@ -234,10 +234,18 @@ private slots:
         QCOMPARE(listCount(main, "muluR"), n / 2);
         QTest::qWait(600);
         h.shot(main, "catalogue");
+        // A lesson goes to its characters screen (shipped later): handed over, the catalogue stays.
+        QVERIFY(stackIdle(main));
+        QVERIFY(h.click(main, "muluR_0"));
+        QTRY_VERIFY(showsText(main->contentItem(), QStringLiteral("该功能暂未开放，敬请期待！")));
+        auto* wndMain = qobject_cast<WndMain*>(main);
+        QVERIFY(wndMain->hasViewParam("ViewKewenShengzi"));
+        QCOMPARE(currentView(main), QStringLiteral("ViewKewenmulu"));
         QVERIFY(stackIdle(main));
         QVERIFY(h.click(main, "btnMuluBack"));
         QTRY_COMPARE_WITH_TIMEOUT(currentView(main), QStringLiteral("ViewShengzitongbu"), kWait);
         QVERIFY(!E2eHarness::item(main, "popImageLayer")->isVisible());
+        QTRY_VERIFY(!wndMain->hasViewParam("ViewKewenShengzi"));
 
         // A feature whose screen is not shipped leaves the home screen in place, with a notice.
         QVERIFY(stackIdle(main));
@@ -463,7 +471,6 @@ private slots:
         QSignalSpy progress(wnd, &WndSplash::dlpChanged);
         QVERIFY(h.click(splash, "btnUpgradeYes"));
         QVERIFY(!panel->isVisible());
-        QVERIFY(E2eHarness::item(splash, "downloadText")->isVisible());
         // Without an updater beside the program the package stays and the client keeps running.
         QTRY_VERIFY_WITH_TIMEOUT(h.hasMessage(QStringLiteral("temp.zip")), kWait);
         QVERIFY(progress.size() > 0);

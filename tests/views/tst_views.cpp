@@ -767,6 +767,29 @@ private slots:
         QCOMPARE(taken, view.itemsL().first());
         QCOMPARE(taken->parent(), &view); // the catalogue keeps owning it
     }
+
+    void catalogueTakesBackUntakenLesson()
+    {
+        QScopedPointer<WndMain> wnd(newMain());
+        auto* view = new ViewKewenmulu();
+        wnd->putViewParam<MaterialsParam>("kwml_param", new MaterialsParam(), true);
+        view->setWndMain(wnd.data());
+        view->fillMulu({new KewenmuluItem("11", "天地人", "k1", 1, 1)});
+        view->openShengzi(view->itemsL().first());
+        QVERIFY(wnd->hasViewParam("ViewKewenShengzi"));
+        delete view;
+        // The entry would point at a deleted lesson.
+        QVERIFY(!wnd->hasViewParam("ViewKewenShengzi"));
+
+        // An entry of someone else under the key stays.
+        KewenmuluItem other;
+        wnd->putViewParam<KewenmuluItem>("ViewKewenShengzi", &other, false);
+        ViewKewenmulu second;
+        wnd->putViewParam<MaterialsParam>("kwml_param", new MaterialsParam(), true);
+        second.setWndMain(wnd.data());
+        second.fillMulu({new KewenmuluItem("11", "口耳目", "k3", 1, 1)});
+        QCOMPARE(wnd->takeViewParam<KewenmuluItem>("ViewKewenShengzi"), &other);
+    }
 };
 
 QTEST_MAIN(TstViews)

@@ -49,6 +49,7 @@ Item {
         id: lessonDelegate
         Item {
             id: row
+            objectName: ListView.view.objectName + "_" + index
             width: ListView.view.width
             height: 52
             Rectangle {
