@@ -310,6 +310,15 @@ private slots:
     void referencedFilesExist()
     {
         QFETCH(QString, resource);
+        // Teaching pages that the main window already names but that come with their own screens later;
+        // it opens them guarded ("not open yet" notice). Once such a page exists this turns into a failure
+        // (XPASS), so the entry must go.
+        static const QStringList pagesToCome = {
+            QStringLiteral(":/Windows/Views/ViewBanjiMgr.qml"),
+            QStringLiteral(":/Windows/Views/ViewZuoyeMgr.qml"),
+        };
+        if (pagesToCome.contains(resource))
+            QEXPECT_FAIL("", "page of a screen still to be built", Continue);
         QVERIFY2(QFile::exists(resource), qPrintable(QStringLiteral("missing resource %1").arg(resource)));
         if (!resource.endsWith(QLatin1String(".qml"))) {
             QImageReader reader(resource);

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Templates 2.15 as T
+import QtQuick.Window 2.15
 import Themes 1.0
 
 // Combo box styled like MxTextBox. Item text: textRole of an object model, or the plain element.
