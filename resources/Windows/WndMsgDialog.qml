@@ -35,8 +35,13 @@ CWndMsgDialog {
             x: 18
             y: 30
             width: 200
+            // Down to the button: a long text shrinks instead of running over it.
+            height: btnSure.y - y - 6
             text: wnd.info
             font.pixelSize: 20
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 11
+            elide: Text.ElideRight
             wrapMode: Text.WrapAnywhere
             color: ThemeValues.colorTSYGray
         }

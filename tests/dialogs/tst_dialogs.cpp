@@ -321,6 +321,14 @@ private slots:
         // A long text without spaces wraps inside its 200-pixel column.
         QCOMPARE(text->width(), 200.0);
         QVERIFY(text->property("lineCount").toInt() > 1);
+        // A text far too long for the panel stays above the button.
+        auto *button = root->findChild<QQuickItem *>(QStringLiteral("btnSure"));
+        QVERIFY(button);
+        dlg->setInfo(QStringLiteral("找不到更新程序，更新文件已下载到：/home/teacher/.local/share/tessaly/"
+                                    "client/temp.zip，请手动安装后重新启动程序。"));
+        QCoreApplication::processEvents();
+        QVERIFY(text->property("contentHeight").toReal() <= text->height());
+        QVERIFY(text->y() + text->height() <= button->y());
         QVERIFY(w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w);

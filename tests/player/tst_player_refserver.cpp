@@ -33,7 +33,9 @@
 namespace {
 // Videos of character 1001, whose every video flag is set in the sample content.
 const QString TinyVideo = QStringLiteral("klxz_data/zi/gangbi/g_1001.mp4");   // made by the media generator
-const QString LargeVideo = QStringLiteral("klxz_data/zi/fenbi/f_1001.mp4");   // over 2 MiB: three regions
+// Over 2 MiB: three regions. With a sound track like every content video (libVLC's clock does not
+// advance over http for a stream of pictures alone).
+const QString LargeVideo = QStringLiteral("klxz_data/zi/fenbi/f_1001.mp4");
 const QString BigFile = QStringLiteral("klxz_data/zi/maobi/m_1001.mp4");      // 24 MiB, for cancelling
 
 bool run(const QString& program, const QStringList& args)
@@ -125,8 +127,8 @@ void TstPlayerRefServer::initTestCase()
     QVERIFY(QDir().mkpath(QFileInfo(media(LargeVideo)).absolutePath()));
     QVERIFY(run(QStringLiteral("ffmpeg"),
                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=3:size=320x240:rate=10",
-                 "-vf", "noise=alls=60:allf=t", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-pix_fmt",
-                 "yuv420p", media(LargeVideo)}));
+                 "-f", "lavfi", "-i", "sine=duration=3", "-vf", "noise=alls=60:allf=t", "-c:v", "libx264", "-preset",
+                 "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p", "-c:a", "aac", media(LargeVideo)}));
     QVERIFY(QFileInfo(media(LargeVideo)).size() > 2 * 1024 * 1024);
     QByteArray big(24 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(big.data()), big.size() / 4);
