@@ -27,6 +27,13 @@ struct MxVlcPlayer::Sink {
     {
         auto* s = static_cast<Sink*>(*opaque);
         memcpy(chroma, "RV32", 4);
+        // libVLC offers the decoder's padded size and scales the whole picture into whatever size is
+        // answered: answer the track's own size so the picture is neither stretched nor cut.
+        const QSize track = s->trackSize();
+        if (!track.isEmpty() && unsigned(track.width()) <= *width * 2 && unsigned(track.height()) <= *height * 2) {
+            *width = unsigned(track.width());
+            *height = unsigned(track.height());
+        }
         QMutexLocker l(&s->lock);
         s->image = QImage(int(*width), int(*height), QImage::Format_RGB32);
         s->image.fill(Qt::black);
@@ -34,6 +41,23 @@ struct MxVlcPlayer::Sink {
         lines[0] = *height;
         s->newFormat = true;
         return 1;
+    }
+    QSize trackSize() const
+    {
+        libvlc_media_t* m = target && target->m_mp ? libvlc_media_player_get_media(target->m_mp) : nullptr;
+        if (!m)
+            return {};
+        QSize size;
+        libvlc_media_track_t** tracks = nullptr;
+        const unsigned n = libvlc_media_tracks_get(m, &tracks);
+        for (unsigned i = 0; i < n && size.isEmpty(); ++i) {
+            if (tracks[i]->i_type == libvlc_track_video && tracks[i]->video)
+                size = QSize(int(tracks[i]->video->i_width), int(tracks[i]->video->i_height));
+        }
+        if (tracks)
+            libvlc_media_tracks_release(tracks, n);
+        libvlc_media_release(m);
+        return size;
     }
     static void cleanup(void*) {}
     static void* lockFrame(void* opaque, void** planes)
@@ -64,14 +88,15 @@ struct MxVlcPlayer::Sink {
                 QMutexLocker l(&s->lock);
                 img = s->pending;
             }
-            // The buffer may carry padding lines; libVLC knows the visible size once the video runs.
+            // Without the track's size the buffer is the padded size with the whole picture scaled
+            // into it: scale it back rather than cut it.
             if (s->newFormat.exchange(false) || s->visible.isEmpty()) {
                 unsigned w = 0, h = 0;
                 s->visible = (t->m_mp && libvlc_video_get_size(t->m_mp, 0, &w, &h) == 0 && w && h)
                     ? QSize(int(w), int(h)) : QSize();
             }
             if (!s->visible.isEmpty() && s->visible != img.size())
-                img = img.copy(QRect(QPoint(0, 0), s->visible.boundedTo(img.size())));
+                img = img.scaled(s->visible, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             emit t->frameReady(img);
         }, Qt::QueuedConnection);
     }

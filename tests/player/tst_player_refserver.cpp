@@ -36,6 +36,8 @@ const QString TinyVideo = QStringLiteral("klxz_data/zi/gangbi/g_1001.mp4");   //
 // Over 2 MiB: three regions. With a sound track like every content video (libVLC's clock does not
 // advance over http for a stream of pictures alone).
 const QString LargeVideo = QStringLiteral("klxz_data/zi/fenbi/f_1001.mp4");
+// 640x360 (coded with padding lines) with a red band along the bottom edge.
+const QString BandVideo = QStringLiteral("klxz_data/zi/swjz/s_1001.mp4");
 const QString BigFile = QStringLiteral("klxz_data/zi/maobi/m_1001.mp4");      // 24 MiB, for cancelling
 
 bool run(const QString& program, const QStringList& args)
@@ -88,6 +90,7 @@ private slots:
     void damagedCacheFile_data();
     void damagedCacheFile();
     void cancelFromPlayer();
+    void cacheTool();
 
     void serverVideoPlays_data();
     void serverVideoPlays();
@@ -130,6 +133,11 @@ void TstPlayerRefServer::initTestCase()
                  "-f", "lavfi", "-i", "sine=duration=3", "-vf", "noise=alls=60:allf=t", "-c:v", "libx264", "-preset",
                  "ultrafast", "-qp", "0", "-pix_fmt", "yuv420p", "-c:a", "aac", media(LargeVideo)}));
     QVERIFY(QFileInfo(media(LargeVideo)).size() > 2 * 1024 * 1024);
+    QVERIFY(QDir().mkpath(QFileInfo(media(BandVideo)).absolutePath()));
+    QVERIFY(run(QStringLiteral("ffmpeg"),
+                {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=white:s=640x360:r=10:d=2",
+                 "-f", "lavfi", "-i", "sine=duration=2", "-vf", "drawbox=x=0:y=344:w=640:h=16:color=red:t=fill",
+                 "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", media(BandVideo)}));
     QByteArray big(24 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(big.data()), big.size() / 4);
     QVERIFY(writeFile(media(BigFile), big));
@@ -344,6 +352,68 @@ void TstPlayerRefServer::cancelFromPlayer()
     QCOMPARE(notes.at(1).at(2).toString(), cache + "/vs1/" + TinyVideo);
 }
 
+namespace {
+struct ToolRun {
+    int code = -1;
+    QString out;
+};
+ToolRun vcache(const QString& workDir, const QStringList& args)
+{
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(TSY_VCACHE_BINARY), args);
+    ToolRun r;
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+        r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
+}
+} // namespace
+
+void TstPlayerRefServer::cacheTool()
+{
+    // fetch -> list -> verify (against the server) -> extract: the plain video equals the served file.
+    // The cache directory is given relative to the working directory, as staff type it.
+    const QString dir = QStringLiteral("tool/tsy_xy_vcache");
+    const QString changing = QStringLiteral("klxz_data/zi/qianbi/q_1001.mp4");
+    QVERIFY(writeFile(media(changing), readFile(media(TinyVideo))));
+    const QStringList rels{LargeVideo, TinyVideo, changing};
+    QStringList urls;
+    for (const QString& rel : rels)
+        urls << (rel == TinyVideo ? http(rel) : mxpb(rel));
+    ToolRun r = vcache(m_tmp.path(), QStringList{"fetch", "--dir", dir} + urls);
+    QVERIFY2(r.code == 0, qPrintable(r.out));
+    for (const QString& rel : rels)
+        QVERIFY2(r.out.contains(" -> " + dir + "/vs1/" + rel + "\n"), qPrintable(r.out));
+
+    r = vcache(m_tmp.path(), {"list", "--dir", dir});
+    QCOMPARE(r.code, 0);
+    const QString digest = md5Base64(readFile(media(LargeVideo)));
+    QVERIFY2(r.out.contains(QStringLiteral("vs1/%1\t%2 B\tdigest %3\tregions 3/3\tok\n")
+                                .arg(LargeVideo).arg(QFileInfo(media(LargeVideo)).size()).arg(digest)),
+             qPrintable(r.out));
+    QVERIFY(r.out.endsWith(QLatin1String("3 file(s)\n")));
+
+    const QString host = QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port());
+    r = vcache(m_tmp.path(), {"verify", "--dir", dir, "--host", host});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.count(QStringLiteral("digest matches the server's")), 3);
+
+    for (const QString& rel : {LargeVideo, TinyVideo}) {
+        const QString out = QStringLiteral("tool/") + QFileInfo(rel).fileName();
+        r = vcache(m_tmp.path(), {"extract", dir + "/vs1/" + rel, out});
+        QCOMPARE(r.code, 0);
+        QVERIFY(readFile(m_tmp.filePath(out)) == readFile(media(rel)));
+    }
+
+    // The server's file changes: verify names that file and fails.
+    QVERIFY(writeFile(media(changing), readFile(media(TinyVideo)) + "new"));
+    r = vcache(m_tmp.path(), {"verify", "--dir", dir, "--host", host});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains("BAD    " + dir + "/vs1/" + changing + ": digest differs from the server's"), qPrintable(r.out));
+    QCOMPARE(r.out.count(QStringLiteral("digest matches the server's")), 2);
+}
+
 void TstPlayerRefServer::serverVideoPlays_data()
 {
     QTest::addColumn<bool>("vlc");
@@ -353,7 +423,21 @@ void TstPlayerRefServer::serverVideoPlays_data()
     QTest::newRow("cached player, large video") << false << LargeVideo << QSize(320, 240);
     QTest::newRow("second player, generated video") << true << TinyVideo << QSize(160, 90);
     QTest::newRow("second player, large video") << true << LargeVideo << QSize(320, 240);
+    QTest::newRow("cached player, padded picture") << false << BandVideo << QSize(640, 360);
+    QTest::newRow("second player, padded picture") << true << BandVideo << QSize(640, 360);
 }
+
+namespace {
+// The whole picture is shown, neither cut nor stretched: the band fills the bottom 16 lines only.
+bool bandAtBottom(const QImage& img)
+{
+    auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+    auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
+    const int x = img.width() / 2;
+    return red(img.pixelColor(x, img.height() - 3)) && red(img.pixelColor(x, img.height() - 13))
+        && white(img.pixelColor(x, img.height() - 21)) && white(img.pixelColor(x, img.height() / 2));
+}
+} // namespace
 
 void TstPlayerRefServer::serverVideoPlays()
 {
@@ -370,6 +454,8 @@ void TstPlayerRefServer::serverVideoPlays()
         QTRY_VERIFY_WITH_TIMEOUT(player.time() > 300, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(output.frameCount() > 2, 5000);
         QCOMPARE(output.frameSize(), frame);
+        if (rel == BandVideo)
+            QVERIFY(bandAtBottom(output.currentFrame()));
         QTRY_COMPARE_WITH_TIMEOUT(player.state(), int(MxVlcPlayer::Ended), 10000);
     } else {
         MxAVMediaPlayer player;
@@ -381,6 +467,8 @@ void TstPlayerRefServer::serverVideoPlays()
         QTRY_VERIFY_WITH_TIMEOUT(player.position() > 300, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(output.frameCount() > 2, 5000);
         QCOMPARE(output.frameSize(), frame);
+        if (rel == BandVideo)
+            QVERIFY(bandAtBottom(output.currentFrame()));
         QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 10000);
         QCOMPARE(player.status(), MxAVMediaPlayer::EndOfMedia);
     }

@@ -8,8 +8,10 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QUrl>
 
 VCacheTool::VCacheTool(QObject* parent)
     : QObject(parent)
@@ -54,6 +56,24 @@ int VCacheTool::fetch(const QString& cacheDir, const QStringList& urls)
         m_err.flush();
     }
     return failures ? 1 : 0;
+}
+
+QString VCacheTool::relativePath(const QString& cacheDir, const QString& file)
+{
+    // QDir::relativeFilePath hands a relative name back unchanged, so both sides go absolute first.
+    const QString rel = QDir(QFileInfo(cacheDir).absoluteFilePath()).relativeFilePath(QFileInfo(file).absoluteFilePath());
+    return rel.startsWith(QLatin1String("../")) || rel == QLatin1String("..") ? QString() : rel;
+}
+
+QString VCacheTool::serverAddress(const QString& host, const QString& rel)
+{
+    // The cache keeps the decoded path of the address: encode it again.
+    QUrl u(host, QUrl::TolerantMode);
+    QString base = u.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    u.setPath(base + QLatin1Char('/') + rel, QUrl::DecodedMode);
+    return u.toString(QUrl::FullyEncoded);
 }
 
 QStringList VCacheTool::cacheFiles(const QString& cacheDir) const
@@ -106,7 +126,7 @@ int VCacheTool::list(const QString& cacheDir)
         int recorded = 0;
         for (const auto& r : h.regions)
             recorded += r.isRecorded() ? 1 : 0;
-        m_out << QDir(cacheDir).relativeFilePath(f) << "\t" << h.totalSize << " B\tdigest " << (h.digest.isEmpty() ? "-" : h.digest)
+        m_out << relativePath(cacheDir, f) << "\t" << h.totalSize << " B\tdigest " << (h.digest.isEmpty() ? "-" : h.digest)
               << "\tregions " << recorded << "/" << h.regionCount << "\t" << state << "\n";
         ++n;
     }
@@ -114,14 +134,20 @@ int VCacheTool::list(const QString& cacheDir)
     return 0;
 }
 
-QString VCacheTool::serverDigest(const QString& url, bool* reached)
+QString VCacheTool::serverDigest(const QString& url, QString* failure)
 {
     QNetworkReply* reply = m_nam.head(QNetworkRequest(QUrl(url)));
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(15000, reply, &QNetworkReply::abort);
     loop.exec();
-    *reached = reply->error() == QNetworkReply::NoError;
+    failure->clear();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        // An http answer means the server was reached and has no such file.
+        *failure = status > 0 ? QStringLiteral("server answers HTTP %1 for %2").arg(status).arg(url)
+                              : QStringLiteral("server not reachable (%1)").arg(reply->errorString());
+    }
     const QString d = QString::fromLatin1(reply->rawHeader("Content-Md5").trimmed());
     reply->deleteLater();
     return d;
@@ -136,12 +162,12 @@ int VCacheTool::verify(const QString& cacheDir, const QString& host, const QStri
         qint64 size = 0;
         QString problem = checkFile(f, &digest, &size);
         QString server = QStringLiteral("server not asked");
-        if (problem.isEmpty() && !host.isEmpty() && !cacheDir.isEmpty()) {
-            const QString rel = QDir(cacheDir).relativeFilePath(f);
-            bool reached = false;
-            const QString sd = serverDigest(host + QLatin1Char('/') + rel, &reached);
-            if (!reached)
-                server = QStringLiteral("server not reachable");
+        const QString rel = cacheDir.isEmpty() ? QString() : relativePath(cacheDir, f);
+        if (problem.isEmpty() && !host.isEmpty() && !rel.isEmpty()) {
+            QString failure;
+            const QString sd = serverDigest(serverAddress(host, rel), &failure);
+            if (!failure.isEmpty())
+                server = failure;
             else if (sd.isEmpty())
                 server = QStringLiteral("server sends no digest");
             else if (TSYVideoCacheFile::storableDigest(sd) != digest)

@@ -21,7 +21,11 @@ private:
     QStringList cacheFiles(const QString& cacheDir) const;
     // Empty when the file is sound; otherwise what is wrong.
     QString checkFile(const QString& path, QString* digest, qint64* size);
-    QString serverDigest(const QString& url, bool* reached);
+    // The server's "Content-Md5" of url; failure tells why there is none when the request failed.
+    QString serverDigest(const QString& url, QString* failure);
+    // file relative to the cache directory ("" when outside it), and its address on the server host.
+    static QString relativePath(const QString& cacheDir, const QString& file);
+    static QString serverAddress(const QString& host, const QString& rel);
 
     QNetworkAccessManager m_nam;
     QTextStream m_out;
