@@ -161,6 +161,20 @@ bool MxJsonResult::dataList(QJsonArray* out) const
     return true;
 }
 
+bool MxJsonResult::pageList(const QJsonObject& page, QJsonArray* out) const
+{
+    if (!page.contains(QLatin1String("list"))) {
+        debugLine(QStringLiteral("无 list 节点。"));
+        return false;
+    }
+    *out = page.value(QLatin1String("list")).toArray();
+    if (out->isEmpty()) {
+        debugLine(QStringLiteral("list 为空."));
+        return false;
+    }
+    return true;
+}
+
 void MxJsonResult::debugLine(const QString& text) const
 {
     qDebug().noquote() << QStringLiteral("%1::deserializeContinue %2")

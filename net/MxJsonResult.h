@@ -61,6 +61,9 @@ protected:
     // Object-with-list form: true with a non-empty data.list; a data that is no object or
     // has no list array writes the format-error line, an empty list "内容为空。".
     bool dataList(QJsonArray* out) const;
+    // Paged form: true with a non-empty page.list; no list writes "无 list 节点。", an empty
+    // one "list 为空.".
+    bool pageList(const QJsonObject& page, QJsonArray* out) const;
     // "<Class>::deserializeContinue <text>" to the debug output.
     void debugLine(const QString& text) const;
 };

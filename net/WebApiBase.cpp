@@ -43,3 +43,9 @@ MxHttpRequest* WebApiBase::postParam(const QString& url, MxJsonParam& param, Cal
 {
     return client->post(url, &param, context, std::move(callback), 3);
 }
+
+void WebApiBase::addTokenPlatform(MxJsonParam& p, const QString& platform, const QString& t) const
+{
+    p.addParam(QStringLiteral("token"), token(t));
+    p.addParam(QStringLiteral("platform"), platform);
+}

@@ -36,6 +36,8 @@ protected:
     // An empty record field takes its default.
     static QString orDefault(const QString& v, const QString& def) { return v.isEmpty() ? def : v; }
     static QString platformOr1(const QString& v) { return orDefault(v, QStringLiteral("1")); }
+    // The "token" (the token rule applied to `t`) and "platform" parts most operations start with.
+    void addTokenPlatform(MxJsonParam& p, const QString& platform, const QString& t = QString()) const;
     MxHttpRequest* postParam(const QString& url, MxJsonParam& param, Callback callback);
 
     QObject* context = nullptr;

@@ -122,6 +122,8 @@ QString TSYVideoCacheLoader::checkCache(const QString& url)
     m_checkPath = local;
     m_checkDigest = h.digest;
     QNetworkRequest req{QUrl(httpAddress(url))};
+    // A classroom without network must not wait long for the check before playing the cached file.
+    req.setTransferTimeout(CheckTimeoutMs);
     m_checkReply = m_nam->head(req);
     connect(m_checkReply, &QNetworkReply::finished, this, [this]() {
         QNetworkReply* reply = m_checkReply;
@@ -130,7 +132,13 @@ QString TSYVideoCacheLoader::checkCache(const QString& url)
             return;
         releaseReply(reply);
         if (reply->error() != QNetworkReply::NoError) {
-            emit checkFinished(int(reply->error()), m_checkUrl, false);
+            // The server could not be reached at all (refused, no host, timeout, no network): the
+            // cached file is the only thing that can play, so play it. An answer from the server
+            // (the file is gone, an error status) still means the online address.
+            if (isUnreachable(reply->error()))
+                emit checkFinished(int(reply->error()), cacheAddress(m_checkPath), true);
+            else
+                emit checkFinished(int(reply->error()), m_checkUrl, false);
             return;
         }
         const QByteArray md5 = reply->rawHeader("Content-Md5");
@@ -143,6 +151,12 @@ QString TSYVideoCacheLoader::checkCache(const QString& url)
         emit checkFinished(0, cacheAddress(m_checkPath), true);
     });
     return {};
+}
+
+bool TSYVideoCacheLoader::isUnreachable(QNetworkReply::NetworkError e)
+{
+    // Qt numbers connection-level failures below 100 (proxy, content and protocol errors above).
+    return e != QNetworkReply::NoError && e != QNetworkReply::OperationCanceledError && int(e) < 100;
 }
 
 void TSYVideoCacheLoader::cancelCheck()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,7 +8,6 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class TSYVideoCacheFile;
 
 // The network side of the video cache: checks a cached file against the server's digest and
@@ -45,6 +45,11 @@ public:
     qint64 downloadSize() const { return m_downloadSize; }
     qint64 downloadedSize() const { return m_downloadedSize; }
 
+    // How long the cache check waits for the server before playing the cached file.
+    static constexpr int CheckTimeoutMs = 8000;
+    // True for failures where no server answered (refused, no host, timeout, no network).
+    static bool isUnreachable(QNetworkReply::NetworkError e);
+
     static const char* const MsgCipher;
     static const char* const MsgWrite;
     static const char* const MsgHead;
@@ -52,7 +57,8 @@ public:
 
 signals:
     // code 0: payload is the cache address; 1: digest differs (file deleted); else a network error.
-    // On anything but 0, payload is the address as given.
+    // When no server answered, payload is the cache address (fromCache); otherwise, on anything
+    // but 0, the address as given.
     void checkFinished(int code, const QString& payload, bool fromCache);
     void progress(qint64 received, qint64 total);
     // code 0: payload is the local path; else the failure code and its text.

@@ -1,6 +1,7 @@
 #include "AccountService.h"
 
 #include "ErrorCodes.h"
+#include "FieldCheck.h"
 #include "SqlStatement.h"
 
 #include <QCryptographicHash>
@@ -32,13 +33,9 @@ std::string toHex(const unsigned char* data, size_t n)
     return out;
 }
 
-std::optional<ApiReply> requireFields(const FormFields& f, std::initializer_list<const char*> names)
+ApiReply badPassword()
 {
-    for (const char* n : names) {
-        if (!f.filled(n))
-            return ApiReply::fail(MissingField, missingField(QString::fromLatin1(n)));
-    }
-    return std::nullopt;
+    return ApiReply::fail(BadPassword, QStringLiteral("密码须为 6-20 个字符（0-9、a-z、A-Z、*、&、@、_）"));
 }
 
 } // namespace
@@ -178,11 +175,25 @@ int64_t AccountService::createTeacher(const std::string& username, const std::st
     return m_db.lastInsertId();
 }
 
+std::optional<ApiReply> AccountService::checkCodeForm(const FormFields& f, QString& mobile) const
+{
+    if (!signatureValid(f))
+        return ApiReply::fail(BadSignature, QStringLiteral("签名验证失败"));
+    if (auto missing = FieldCheck::required(f, {"username", "password", "verify_code"}))
+        return missing;
+    mobile = f.text("username").trimmed();
+    if (!mobileValid(mobile))
+        return ApiReply::fail(BadMobile, QStringLiteral("手机号码格式不正确"));
+    if (!passwordValid(f.text("password")))
+        return badPassword();
+    return std::nullopt;
+}
+
 ApiReply AccountService::login(const FormFields& f)
 {
     if (!signatureValid(f))
         return ApiReply::fail(BadSignature, QStringLiteral("签名验证失败"));
-    if (auto missing = requireFields(f, {"username", "password"}))
+    if (auto missing = FieldCheck::required(f, {"username", "password"}))
         return *missing;
     int64_t uid = 0;
     std::string hash, nickname, avatar;
@@ -214,7 +225,7 @@ ApiReply AccountService::sendSms(const FormFields& f)
 {
     if (!signatureValid(f))
         return ApiReply::fail(BadSignature, QStringLiteral("签名验证失败"));
-    if (auto missing = requireFields(f, {"mobile"}))
+    if (auto missing = FieldCheck::required(f, {"mobile"}))
         return *missing;
     const QString mobile = f.text("mobile").trimmed();
     if (!mobileValid(mobile))
@@ -242,15 +253,9 @@ ApiReply AccountService::sendSms(const FormFields& f)
 
 ApiReply AccountService::registerTeacher(const FormFields& f)
 {
-    if (!signatureValid(f))
-        return ApiReply::fail(BadSignature, QStringLiteral("签名验证失败"));
-    if (auto missing = requireFields(f, {"username", "password", "verify_code"}))
-        return *missing;
-    const QString mobile = f.text("username").trimmed();
-    if (!mobileValid(mobile))
-        return ApiReply::fail(BadMobile, QStringLiteral("手机号码格式不正确"));
-    if (!passwordValid(f.text("password")))
-        return ApiReply::fail(BadPassword, QStringLiteral("密码须为 6-20 个字符（0-9、a-z、A-Z、*、&、@、_）"));
+    QString mobile;
+    if (auto bad = checkCodeForm(f, mobile))
+        return *bad;
     {
         std::lock_guard<std::recursive_mutex> lock(m_db.mutex());
         SqlStatement q(m_db.handle(), "SELECT 1 FROM teachers WHERE username = ?");
@@ -272,15 +277,9 @@ ApiReply AccountService::registerTeacher(const FormFields& f)
 
 ApiReply AccountService::forgetPassword(const FormFields& f)
 {
-    if (!signatureValid(f))
-        return ApiReply::fail(BadSignature, QStringLiteral("签名验证失败"));
-    if (auto missing = requireFields(f, {"username", "password", "verify_code"}))
-        return *missing;
-    const QString mobile = f.text("username").trimmed();
-    if (!mobileValid(mobile))
-        return ApiReply::fail(BadMobile, QStringLiteral("手机号码格式不正确"));
-    if (!passwordValid(f.text("password")))
-        return ApiReply::fail(BadPassword, QStringLiteral("密码须为 6-20 个字符（0-9、a-z、A-Z、*、&、@、_）"));
+    QString mobile;
+    if (auto bad = checkCodeForm(f, mobile))
+        return *bad;
     int64_t uid = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_db.mutex());
@@ -310,10 +309,10 @@ ApiReply AccountService::changePassword(const FormFields& f)
     auto uid = authenticate(token);
     if (!uid)
         return ApiReply::fail(TokenInvalid, tokenInvalidMessage());
-    if (auto missing = requireFields(f, {"password", "newpassword"}))
+    if (auto missing = FieldCheck::required(f, {"password", "newpassword"}))
         return *missing;
     if (!passwordValid(f.text("newpassword")))
-        return ApiReply::fail(BadPassword, QStringLiteral("密码须为 6-20 个字符（0-9、a-z、A-Z、*、&、@、_）"));
+        return badPassword();
     std::string hash;
     {
         std::lock_guard<std::recursive_mutex> lock(m_db.mutex());

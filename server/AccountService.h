@@ -49,6 +49,9 @@ private:
         long long expires = 0;
     };
 
+    // The signed form of registration and reset (mobile number as "username", new password,
+    // SMS code): the refusing reply, or nothing with the mobile number in `mobile`.
+    std::optional<ApiReply> checkCodeForm(const FormFields& f, QString& mobile) const;
     std::string issueToken(int64_t uid);
     bool takeSmsCode(const std::string& mobile, const std::string& code);
     static std::string hashPassword(const std::string& password);

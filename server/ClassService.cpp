@@ -1,6 +1,7 @@
 #include "ClassService.h"
 
 #include "ErrorCodes.h"
+#include "FieldCheck.h"
 #include "SqlStatement.h"
 
 #include <QJsonArray>
@@ -42,17 +43,6 @@ Paging paging(const FormFields& f)
         p.size = 20;
     p.size = std::min<int64_t>(p.size, 100);
     return p;
-}
-
-// A required id field: missing, or not a positive number.
-std::optional<ApiReply> idField(const FormFields& f, const char* name, int64_t& out)
-{
-    if (!f.filled(name))
-        return ApiReply::fail(MissingField, missingField(QString::fromLatin1(name)));
-    out = f.number(name, -1);
-    if (out <= 0)
-        return ApiReply::fail(BadValue, badValue(QString::fromLatin1(name)));
-    return std::nullopt;
 }
 
 ApiReply classFailure(bool unknown)
@@ -106,6 +96,31 @@ ClassService::Access ClassService::homeworkAccess(int64_t teacher, int64_t workI
     if (!s.next())
         return Access::Unknown;
     return s.integer(0) == teacher ? Access::Ok : Access::NotYours;
+}
+
+std::optional<ApiReply> ClassService::ownClass(int64_t teacher, const FormFields& f, int64_t& bid)
+{
+    if (auto bad = FieldCheck::positiveId(f, "bid", bid))
+        return bad;
+    if (Access a = classAccess(teacher, bid); a != Access::Ok)
+        return classFailure(a == Access::Unknown);
+    return std::nullopt;
+}
+
+std::optional<ApiReply> ClassService::ownHomework(int64_t teacher, const FormFields& f, int64_t& workId)
+{
+    if (auto bad = FieldCheck::positiveId(f, "work_id", workId))
+        return bad;
+    if (Access a = homeworkAccess(teacher, workId); a != Access::Ok)
+        return homeworkFailure(a == Access::Unknown);
+    return std::nullopt;
+}
+
+int ClassService::countOf(const char* sql, int64_t id)
+{
+    SqlStatement count(m_db.handle(), sql);
+    count.bind(1, id);
+    return count.next() ? int(count.integer(0)) : 0;
 }
 
 std::string ClassService::newJoiningCode()
@@ -265,15 +280,11 @@ ApiReply ClassService::classList(int64_t teacher)
 ApiReply ClassService::memberList(int64_t teacher, const FormFields& f)
 {
     int64_t bid = 0;
-    if (auto bad = idField(f, "bid", bid))
-        return *bad;
     std::lock_guard<std::recursive_mutex> lock(m_db.mutex());
-    if (Access a = classAccess(teacher, bid); a != Access::Ok)
-        return classFailure(a == Access::Unknown);
+    if (auto bad = ownClass(teacher, f, bid))
+        return *bad;
     const Paging p = paging(f);
-    SqlStatement count(m_db.handle(), "SELECT COUNT(*) FROM members WHERE bid = ?");
-    count.bind(1, bid);
-    const int total = count.next() ? int(count.integer(0)) : 0;
+    const int total = countOf("SELECT COUNT(*) FROM members WHERE bid = ?", bid);
     SqlStatement s(m_db.handle(), "SELECT st.uid, st.nickname, st.avatar FROM members m "
                                   "JOIN students st ON st.uid = m.uid WHERE m.bid = ? "
                                   "ORDER BY m.joined, st.uid LIMIT ? OFFSET ?");
@@ -289,10 +300,8 @@ ApiReply ClassService::memberList(int64_t teacher, const FormFields& f)
 
 ApiReply ClassService::createClass(int64_t teacher, const FormFields& f)
 {
-    for (const char* n : {"grade_id", "class_id", "nickname"}) {
-        if (!f.filled(n))
-            return ApiReply::fail(MissingField, missingField(QString::fromLatin1(n)));
-    }
+    if (auto missing = FieldCheck::required(f, {"grade_id", "class_id", "nickname"}))
+        return *missing;
     const QString gradeId = f.text("grade_id").trimmed();
     const QString classId = f.text("class_id").trimmed();
     if (m_content.gradeName(gradeId).isEmpty() || m_content.className(classId).isEmpty())
@@ -319,11 +328,9 @@ ApiReply ClassService::createClass(int64_t teacher, const FormFields& f)
 ApiReply ClassService::deleteClass(int64_t teacher, const FormFields& f)
 {
     int64_t bid = 0;
-    if (auto bad = idField(f, "bid", bid))
-        return *bad;
     std::lock_guard<std::recursive_mutex> lock(m_db.mutex());
-    if (Access a = classAccess(teacher, bid); a != Access::Ok)
-        return classFailure(a == Access::Unknown);
+    if (auto bad = ownClass(teacher, f, bid))
+        return *bad;
     // Members, homework, submissions and their photos go with the class (foreign keys).
     SqlStatement(m_db.handle(), "DELETE FROM classes WHERE bid = ?").bind(1, bid).run();
     return ApiReply::ok();
@@ -332,12 +339,10 @@ ApiReply ClassService::deleteClass(int64_t teacher, const FormFields& f)
 ApiReply ClassService::assignHomework(int64_t teacher, const FormFields& f)
 {
     int64_t bid = 0;
-    if (auto bad = idField(f, "bid", bid))
+    if (auto bad = FieldCheck::positiveId(f, "bid", bid))
         return *bad;
-    for (const char* n : {"material_id", "title", "lesson_code"}) {
-        if (!f.filled(n))
-            return ApiReply::fail(MissingField, missingField(QString::fromLatin1(n)));
-    }
+    if (auto missing = FieldCheck::required(f, {"material_id", "title", "lesson_code"}))
+        return *missing;
     const std::string start = f.value("start_time");
     const std::string end = f.value("end_time");
     for (const char* n : {"start_time", "end_time"}) {
@@ -360,11 +365,9 @@ ApiReply ClassService::assignHomework(int64_t teacher, const FormFields& f)
 ApiReply ClassService::deleteHomework(int64_t teacher, const FormFields& f)
 {
     int64_t id = 0;
-    if (auto bad = idField(f, "work_id", id))
-        return *bad;
     std::lock_guard<std::recursive_mutex> lock(m_db.mutex());
-    if (Access a = homeworkAccess(teacher, id); a != Access::Ok)
-        return homeworkFailure(a == Access::Unknown);
+    if (auto bad = ownHomework(teacher, f, id))
+        return *bad;
     SqlStatement(m_db.handle(), "DELETE FROM homework WHERE id = ?").bind(1, id).run();
     return ApiReply::ok();
 }
@@ -372,15 +375,11 @@ ApiReply ClassService::deleteHomework(int64_t teacher, const FormFields& f)
 ApiReply ClassService::homeworkList(int64_t teacher, const FormFields& f)
 {
     int64_t bid = 0;
-    if (auto bad = idField(f, "bid", bid))
-        return *bad;
     std::lock_guard<std::recursive_mutex> lock(m_db.mutex());
-    if (Access a = classAccess(teacher, bid); a != Access::Ok)
-        return classFailure(a == Access::Unknown);
+    if (auto bad = ownClass(teacher, f, bid))
+        return *bad;
     const Paging p = paging(f);
-    SqlStatement count(m_db.handle(), "SELECT COUNT(*) FROM homework WHERE bid = ?");
-    count.bind(1, bid);
-    const int total = count.next() ? int(count.integer(0)) : 0;
+    const int total = countOf("SELECT COUNT(*) FROM homework WHERE bid = ?", bid);
     SqlStatement s(m_db.handle(), "SELECT id, type, bid, title, remark, start_time, end_time, material_id "
                                   "FROM homework WHERE bid = ? ORDER BY id DESC LIMIT ? OFFSET ?");
     s.bind(1, bid).bind(2, p.size).bind(3, p.offset());
@@ -401,15 +400,11 @@ ApiReply ClassService::homeworkList(int64_t teacher, const FormFields& f)
 ApiReply ClassService::checkList(int64_t teacher, const FormFields& f, const QString& domain)
 {
     int64_t id = 0;
-    if (auto bad = idField(f, "work_id", id))
-        return *bad;
     std::lock_guard<std::recursive_mutex> lock(m_db.mutex());
-    if (Access a = homeworkAccess(teacher, id); a != Access::Ok)
-        return homeworkFailure(a == Access::Unknown);
+    if (auto bad = ownHomework(teacher, f, id))
+        return *bad;
     const Paging p = paging(f);
-    SqlStatement count(m_db.handle(), "SELECT COUNT(*) FROM submissions WHERE work_id = ?");
-    count.bind(1, id);
-    const int total = count.next() ? int(count.integer(0)) : 0;
+    const int total = countOf("SELECT COUNT(*) FROM submissions WHERE work_id = ?", id);
     SqlStatement s(m_db.handle(), "SELECT sb.id, st.uid, st.nickname, st.avatar, sb.star, sb.remark, sb.back_time, "
                                   "sb.post_time FROM submissions sb JOIN students st ON st.uid = sb.uid "
                                   "WHERE sb.work_id = ? ORDER BY sb.back_time, sb.id LIMIT ? OFFSET ?");
@@ -441,14 +436,12 @@ ApiReply ClassService::checkList(int64_t teacher, const FormFields& f, const QSt
 ApiReply ClassService::remarkHomework(int64_t teacher, const FormFields& f)
 {
     int64_t id = 0, sid = 0;
-    if (auto bad = idField(f, "work_id", id))
+    if (auto bad = FieldCheck::positiveId(f, "work_id", id))
         return *bad;
-    if (auto bad = idField(f, "sid", sid))
+    if (auto bad = FieldCheck::positiveId(f, "sid", sid))
         return *bad;
-    for (const char* n : {"remark", "star"}) {
-        if (!f.filled(n))
-            return ApiReply::fail(MissingField, missingField(QString::fromLatin1(n)));
-    }
+    if (auto missing = FieldCheck::required(f, {"remark", "star"}))
+        return *missing;
     const long long star = f.number("star", -1);
     if (star < 1 || star > 5)
         return ApiReply::fail(BadValue, badValue(QStringLiteral("star")));

@@ -6,6 +6,7 @@
 #include "FormFields.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ private:
     enum class Access { Ok, Unknown, NotYours };
     Access classAccess(int64_t teacher, int64_t bid);
     Access homeworkAccess(int64_t teacher, int64_t workId);
+    // The class ("bid") or homework ("work_id") of a request, checked to be the teacher's own;
+    // the refusing reply otherwise. The caller holds the database lock.
+    std::optional<ApiReply> ownClass(int64_t teacher, const FormFields& f, int64_t& bid);
+    std::optional<ApiReply> ownHomework(int64_t teacher, const FormFields& f, int64_t& workId);
+    // The count of a "SELECT COUNT(*) ... WHERE x = ?" query.
+    int countOf(const char* sql, int64_t id);
     std::string newJoiningCode();
     std::string meta(const char* key);
 

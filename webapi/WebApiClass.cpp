@@ -18,8 +18,7 @@ WebApiClass::WebApiClass(QObject* context, QObject* parent)
 MxHttpRequest* WebApiClass::getClassList(int platform, int type, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), QString::number(platform));
+    addTokenPlatform(p, QString::number(platform));
     p.addParam(QStringLiteral("type"), QString::number(type));
     return postParam(urlClassList, p, std::move(callback));
 }
@@ -27,16 +26,14 @@ MxHttpRequest* WebApiClass::getClassList(int platform, int type, Callback callba
 MxHttpRequest* WebApiClass::getGradeList(const QString& platform, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     return postParam(urlGradeList, p, std::move(callback));
 }
 
 MxHttpRequest* WebApiClass::getInternalClassList(const QString& platform, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     return postParam(urlInternalClassList, p, std::move(callback));
 }
 
@@ -45,8 +42,7 @@ MxHttpRequest* WebApiClass::getClassMemberList(const ClassMemberListParam* param
     if (!param)
         return nullptr;
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token(param->token));
-    p.addParam(QStringLiteral("platform"), platformOr1(param->platform));
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("bid"), QString::number(param->bid));
     p.addParam(QStringLiteral("page"), QString::number(param->page));
     p.addParam(QStringLiteral("page_size"), QString::number(param->page_size == 0 ? 20 : param->page_size));
@@ -56,8 +52,7 @@ MxHttpRequest* WebApiClass::getClassMemberList(const ClassMemberListParam* param
 MxHttpRequest* WebApiClass::deleteClass(const QString& platform, int bid, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("bid"), QString::number(bid));
     return postParam(urlDeleteClass, p, std::move(callback));
 }
@@ -68,8 +63,7 @@ MxHttpRequest* WebApiClass::createClass(const ClassCreateParam* param, Callback 
         return nullptr;
     MxJsonParam p;
     p.addParam(QStringLiteral("uuid"), Toolset::installUuid());
-    p.addParam(QStringLiteral("token"), token(param->token));
-    p.addParam(QStringLiteral("platform"), platformOr1(param->platform));
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("grade_id"), QString::number(param->grade_id));
     p.addParam(QStringLiteral("class_id"), QString::number(param->class_id));
     p.addParam(QStringLiteral("type"), QStringLiteral("1"));

@@ -15,8 +15,7 @@ WebApiGuoxuejingdian::WebApiGuoxuejingdian(QObject* context, QObject* parent)
 MxHttpRequest* WebApiGuoxuejingdian::getGuoxueList(const QString& platform, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     return postParam(urlList, p, std::move(callback));
 }
 
@@ -24,8 +23,7 @@ MxHttpRequest* WebApiGuoxuejingdian::getGuoxueCatalogList(int guoxue_id, const Q
 {
     MxJsonParam p;
     p.addParam(QStringLiteral("guoxue_id"), QString::number(guoxue_id));
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     const QString& url = guoxue_id == OffSchoolWorkId ? urlOffSchoolCatalogList : urlCatalogList;
     return postParam(url, p, std::move(callback));
 }
@@ -35,7 +33,6 @@ MxHttpRequest* WebApiGuoxuejingdian::getGuoxueSentenceList(int guoxue_id, int cl
     MxJsonParam p;
     p.addParam(QStringLiteral("guoxue_id"), QString::number(guoxue_id));
     p.addParam(QStringLiteral("class_type"), QString::number(class_type));
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), QStringLiteral("1"));
+    addTokenPlatform(p, QStringLiteral("1"));
     return postParam(urlOffSchoolSentenceList, p, std::move(callback));
 }

@@ -13,16 +13,14 @@ WebApiHanzijiazu::WebApiHanzijiazu(QObject* context, QObject* parent)
 MxHttpRequest* WebApiHanzijiazu::getFamilyClassList(const QString& platform, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     return postParam(urlClassList, p, std::move(callback));
 }
 
 MxHttpRequest* WebApiHanzijiazu::getFamilyClassItemList(const QString& platform, int tv_type, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("tv_type"), QString::number(tv_type));
     return postParam(urlClassInfo, p, std::move(callback));
 }

@@ -18,15 +18,9 @@ void WebApiHomeworkerListResult::deserializeContinue()
     if (o.isEmpty())
         return;
     total = jsonInt(o, QStringLiteral("total"));
-    if (!o.contains(QLatin1String("list"))) {
-        debugLine(QStringLiteral("无 list 节点。"));
+    QJsonArray arr;
+    if (!pageList(o, &arr))
         return;
-    }
-    const QJsonArray arr = o.value(QLatin1String("list")).toArray();
-    if (arr.isEmpty()) {
-        debugLine(QStringLiteral("list 为空."));
-        return;
-    }
     for (const QJsonValue& v : arr) {
         const QJsonObject h = v.toObject();
         auto* r = new WebApiHomeworkerListItem;

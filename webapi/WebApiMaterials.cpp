@@ -16,18 +16,12 @@ WebApiMaterials::WebApiMaterials(QObject* context, QObject* parent)
 {
 }
 
-void WebApiMaterials::addTokenPlatform(MxJsonParam& p, const MaterialsParam& m) const
-{
-    p.addParam(QStringLiteral("token"), token(m.token));
-    p.addParam(QStringLiteral("platform"), platformOr1(m.platform));
-}
-
 MxHttpRequest* WebApiMaterials::softExit(const MaterialsParam* param, Callback callback)
 {
     if (!param)
         return nullptr;
     MxJsonParam p;
-    addTokenPlatform(p, *param);
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     return postParam(urlSoftExit, p, std::move(callback));
 }
 
@@ -42,7 +36,7 @@ MxHttpRequest* WebApiMaterials::getCatalogList(const MaterialsParam* param, Call
     if (!param)
         return nullptr;
     MxJsonParam p;
-    addTokenPlatform(p, *param);
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("term"), QString::number(param->term));
     p.addParam(QStringLiteral("grade_id"), QString::number(param->grade_id));
     p.addParam(QStringLiteral("material_id"), QString::number(param->material_id));
@@ -54,7 +48,7 @@ MxHttpRequest* WebApiMaterials::getCharacterList(const MaterialsParam* param, Ca
     if (!param)
         return nullptr;
     MxJsonParam p;
-    addTokenPlatform(p, *param);
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("grade_id"), QString::number(param->grade_id));
     p.addParam(QStringLiteral("lesson_code"), param->lesson_code);
     p.addParam(QStringLiteral("material_id"), QString::number(param->material_id));
@@ -66,7 +60,7 @@ MxHttpRequest* WebApiMaterials::getLessonAudio(const MaterialsParam* param, Call
     if (!param)
         return nullptr;
     MxJsonParam p;
-    addTokenPlatform(p, *param);
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("lesson_code"), param->lesson_code);
     p.addParam(QStringLiteral("material_id"), QString::number(param->material_id));
     return postParam(urlLessonAudio, p, std::move(callback));
@@ -77,7 +71,7 @@ MxHttpRequest* WebApiMaterials::getCharacterEnjoy(const MaterialsParam* param, C
     if (!param)
         return nullptr;
     MxJsonParam p;
-    addTokenPlatform(p, *param);
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("character"), param->character);
     return postParam(urlCharacterEnjoy, p, std::move(callback));
 }
@@ -87,7 +81,7 @@ MxHttpRequest* WebApiMaterials::searchCharacter(const MaterialsParam* param, Cal
     if (!param)
         return nullptr;
     MxJsonParam p;
-    addTokenPlatform(p, *param);
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("character"), param->character);
     p.addParam(QStringLiteral("material_id"), QString::number(param->material_id));
     return postParam(urlCharacterSearch, p, std::move(callback));
@@ -98,7 +92,7 @@ MxHttpRequest* WebApiMaterials::getSearchHistory(const MaterialsParam* param, Ca
     if (!param)
         return nullptr;
     MxJsonParam p;
-    addTokenPlatform(p, *param);
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("material_id"), QString::number(param->material_id));
     return postParam(urlSearchHistory, p, std::move(callback));
 }

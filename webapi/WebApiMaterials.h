@@ -39,7 +39,4 @@ public:
     const QString urlCharacterEnjoy;
     const QString urlCharacterSearch;
     const QString urlSearchHistory;
-
-private:
-    void addTokenPlatform(MxJsonParam& p, const MaterialsParam& m) const;
 };

@@ -29,8 +29,7 @@ QString WebApiSchool::versionCodeText(double versionNumber)
 MxHttpRequest* WebApiSchool::postTokenPlatform(const QString& url, const QString& platform, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     return postParam(url, p, std::move(callback));
 }
 
@@ -50,8 +49,7 @@ MxHttpRequest* WebApiSchool::checkVersion(Callback callback)
 MxHttpRequest* WebApiSchool::checkQianbi(const QString& platform, const QString& uuid, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("uuid"), uuid);
     return postParam(urlCheckQianbi, p, std::move(callback));
 }

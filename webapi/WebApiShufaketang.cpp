@@ -13,16 +13,14 @@ WebApiShufaketang::WebApiShufaketang(QObject* context, QObject* parent)
 MxHttpRequest* WebApiShufaketang::getShufaGradeList(const QString& platform, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     return postParam(urlCategory, p, std::move(callback));
 }
 
 MxHttpRequest* WebApiShufaketang::getShufaBookItemList(const QString& platform, int grade, int book, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("grade"), QString::number(grade));
     p.addParam(QStringLiteral("book"), QString::number(book));
     return postParam(urlCategoryInfo, p, std::move(callback));

@@ -18,8 +18,7 @@ MxHttpRequest* WebApiTeacher::assignHomework(const HomeworkAssignParam* param, C
     if (!param)
         return nullptr;
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token(param->token));
-    p.addParam(QStringLiteral("platform"), platformOr1(param->platform));
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("material_id"), QString::number(param->material_id));
     p.addParam(QStringLiteral("bid"), QString::number(param->bid));
     p.addParam(QStringLiteral("type"), QString::number(param->type));
@@ -34,8 +33,7 @@ MxHttpRequest* WebApiTeacher::assignHomework(const HomeworkAssignParam* param, C
 MxHttpRequest* WebApiTeacher::deleteHomework(const QString& platform, int work_id, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("work_id"), QString::number(work_id));
     return postParam(urlDeleteHomework, p, std::move(callback));
 }
@@ -46,8 +44,7 @@ MxHttpRequest* WebApiTeacher::postPage(const QString& url, const QString& idKey,
     if (!param)
         return nullptr;
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token(param->token));
-    p.addParam(QStringLiteral("platform"), platformOr1(param->platform));
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(idKey, QString::number(param->id));
     p.addParam(QStringLiteral("page"), QString::number(param->page));
     p.addParam(QStringLiteral("page_size"), QString::number(param->page_size == 0 ? 20 : param->page_size));
@@ -69,8 +66,7 @@ MxHttpRequest* WebApiTeacher::remarkHomework(const HomeworkRemarkParam* param, C
     if (!param)
         return nullptr;
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token(param->token));
-    p.addParam(QStringLiteral("platform"), platformOr1(param->platform));
+    addTokenPlatform(p, platformOr1(param->platform), param->token);
     p.addParam(QStringLiteral("work_id"), QString::number(param->work_id));
     p.addParam(QStringLiteral("sid"), QString::number(param->sid));
     p.addParam(QStringLiteral("remark"), param->remark);

@@ -44,24 +44,24 @@ MxHttpRequest* WebApiUser::login(const UserParam* param, Callback callback)
     return postSigned(urlLogin, p, std::move(callback));
 }
 
-MxHttpRequest* WebApiUser::reg(const UserParam* param, Callback callback)
+MxHttpRequest* WebApiUser::postWithCode(const QString& url, const UserParam* param, Callback callback)
 {
     if (!param)
         return nullptr;
     MxJsonParam p;
     addDeviceParams(p, *param);
     p.addParam(QStringLiteral("verify_code"), param->verify_code);
-    return postSigned(urlReg, p, std::move(callback));
+    return postSigned(url, p, std::move(callback));
+}
+
+MxHttpRequest* WebApiUser::reg(const UserParam* param, Callback callback)
+{
+    return postWithCode(urlReg, param, std::move(callback));
 }
 
 MxHttpRequest* WebApiUser::resetPassword(const UserParam* param, Callback callback)
 {
-    if (!param)
-        return nullptr;
-    MxJsonParam p;
-    addDeviceParams(p, *param);
-    p.addParam(QStringLiteral("verify_code"), param->verify_code);
-    return postSigned(urlResetPassword, p, std::move(callback));
+    return postWithCode(urlResetPassword, param, std::move(callback));
 }
 
 MxHttpRequest* WebApiUser::sendSms(const QString& mobile, Callback callback)

@@ -39,4 +39,6 @@ private:
     // The device fields shared by sign-in, registration and reset, defaults applied.
     static void addDeviceParams(MxJsonParam& p, const UserParam& u);
     MxHttpRequest* postSigned(const QString& url, MxJsonParam& p, Callback callback);
+    // Registration and reset: the device fields and the SMS code, signed.
+    MxHttpRequest* postWithCode(const QString& url, const UserParam* param, Callback callback);
 };

@@ -42,8 +42,7 @@ void WebApiYingbiBihua::registerTypes()
 MxHttpRequest* WebApiYingbiBihua::getJbbhList(const QString& platform, const QString& bihua_code, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("bihua_code"), bihua_code);
     return postParam(urlJbbh, p, std::move(callback));
 }
@@ -51,8 +50,7 @@ MxHttpRequest* WebApiYingbiBihua::getJbbhList(const QString& platform, const QSt
 MxHttpRequest* WebApiYingbiBihua::getFhbhList(const QString& platform, const QString& bihua_code, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("bihua_code"), bihua_code);
     return postParam(urlFhbh, p, std::move(callback));
 }

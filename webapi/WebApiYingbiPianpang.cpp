@@ -13,8 +13,7 @@ MxHttpRequest* WebApiYingbiPianpang::getPianpangList(const QString& platform, co
                                                      Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("pianpang_code"), pianpang_code);
     return postParam(urlPianpangList, p, std::move(callback));
 }

@@ -14,16 +14,14 @@ WebApiZishi::WebApiZishi(QObject* context, QObject* parent)
 MxHttpRequest* WebApiZishi::getZishiList(const QString& platform, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     return postParam(urlZishiList, p, std::move(callback));
 }
 
 MxHttpRequest* WebApiZishi::getZishiCatalogList(const QString& platform, const QString& zishi_code, Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("zishi_code"), zishi_code);
     return postParam(urlCatalogList, p, std::move(callback));
 }
@@ -32,8 +30,7 @@ MxHttpRequest* WebApiZishi::getZishiSectionList(const QString& platform, const Q
                                                 Callback callback)
 {
     MxJsonParam p;
-    p.addParam(QStringLiteral("token"), token());
-    p.addParam(QStringLiteral("platform"), platform);
+    addTokenPlatform(p, platform);
     p.addParam(QStringLiteral("sub_zishi_code"), sub_zishi_code);
     return postParam(urlSectionList, p, std::move(callback));
 }

@@ -23,6 +23,24 @@ class TstCrash : public QObject
         ::raise(sig);
     }
 
+    // Forks a child that works in `dir` and runs `body` there (exit 90 when it cannot get
+    // there, 91 when `body` returns); waits for it. On return *child is its pid and *status
+    // its wait status, unless the test has failed.
+    template <typename Body>
+    static void runInChild(const QTemporaryDir& dir, Body body, pid_t* child, int* status)
+    {
+        const QByteArray dirPath = QFile::encodeName(dir.path());
+        *child = ::fork();
+        QVERIFY(*child >= 0);
+        if (*child == 0) {
+            if (::chdir(dirPath.constData()) != 0)
+                ::_exit(90);
+            body();
+            ::_exit(91); // not reached
+        }
+        QCOMPARE(::waitpid(*child, status, 0), *child);
+    }
+
 private slots:
     void fatalSignalWritesDumpAndStartsReport_data()
     {
@@ -46,20 +64,16 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(100000, 'z'));
         }
-        const QByteArray dirPath = QFile::encodeName(dir.path());
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (::chdir(dirPath.constData()) != 0)
-                ::_exit(90);
+        pid_t child = 0;
+        int status = 0;
+        runInChild(dir, [sig] {
             const int out = ::open("report.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, STDOUT_FILENO);
             CrashHandler::install(QByteArrayLiteral("/bin/echo"));
             crashWith(sig);
-            ::_exit(91); // not reached
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        }, &child, &status);
+        if (QTest::currentTestFailed())
+            return;
         // The report process ran in place of the crashed one and ended normally.
         QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
         QCOMPARE(WEXITSTATUS(status), 0);
@@ -86,18 +100,14 @@ private slots:
     void withoutReportProgramTheSignalKills()
     {
         QTemporaryDir dir;
-        const QByteArray dirPath = QFile::encodeName(dir.path());
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (::chdir(dirPath.constData()) != 0)
-                ::_exit(90);
+        pid_t child = 0;
+        int status = 0;
+        runInChild(dir, [] {
             CrashHandler::install(QByteArrayLiteral("/nonexistent/reporter"));
             ::raise(SIGABRT);
-            ::_exit(91);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        }, &child, &status);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(WIFSIGNALED(status));
         QCOMPARE(WTERMSIG(status), SIGABRT);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("crash.dmp"))));

@@ -4,6 +4,7 @@
 #include "db/MainDBContext.h"
 #include "net/MxHttpClient.h"
 #include "quick/MxQuickWindow.h"
+#include "tests/common/MessageBoxRecorder.h"
 #include "webapi/IPLocation.h"
 
 #include <QGuiApplication>
@@ -147,11 +148,8 @@ private slots:
     void withoutStoreTheObjectIsRefused()
     {
         m_global.reset();
-        QList<PlainMessageBox::Request> boxes;
-        PlainMessageBox::setInterceptor([&](const PlainMessageBox::Request& r) {
-            boxes << r;
-            return PlainMessageBox::Ok;
-        });
+        MessageBoxRecorder recorder;
+        const QList<PlainMessageBox::Request>& boxes = recorder.boxes;
         QVERIFY(!MxQmlGlobalVar::create(nullptr));
         QVERIFY(!MxQmlGlobalVar::instance());
         QCOMPARE(boxes.size(), 1);

@@ -4,6 +4,7 @@
 #include "app/PlainMessageBox.h"
 #include "app/StartupChecks.h"
 #include "BuildConfig.h"
+#include "tests/common/MessageBoxRecorder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,8 +19,7 @@ class TstStartup : public QObject
 {
     Q_OBJECT
     QScopedPointer<QTemporaryDir> m_dir;
-    QList<PlainMessageBox::Request> m_boxes;
-    PlainMessageBox::Answer m_answer = PlainMessageBox::Cancel;
+    QScopedPointer<MessageBoxRecorder> m_msgs;
 
     QString iniFile() const { return m_dir->filePath(QStringLiteral("client.ini")); }
     QString lockFile() const { return m_dir->filePath(QStringLiteral("TSY_XIAOYUAN.lock")); }
@@ -37,15 +37,11 @@ private slots:
     {
         m_dir.reset(new QTemporaryDir());
         QVERIFY(m_dir->isValid());
-        m_boxes.clear();
-        PlainMessageBox::setInterceptor([this](const PlainMessageBox::Request& r) {
-            m_boxes << r;
-            return r.question ? m_answer : PlainMessageBox::Ok;
-        });
+        m_msgs.reset(new MessageBoxRecorder(PlainMessageBox::Cancel));
     }
     void cleanup()
     {
-        PlainMessageBox::setInterceptor(nullptr);
+        m_msgs.reset();
         qunsetenv("TSY_APP_DIR");
     }
 
@@ -307,7 +303,7 @@ private slots:
         QFETCH(bool, iniWritten);
         QFETCH(int, restarts);
         QFETCH(int, boxes);
-        m_answer = PlainMessageBox::Answer(answer);
+        m_msgs->questionAnswer = PlainMessageBox::Answer(answer);
         int started = 0;
         QScopedPointer<QSettings> ini(StartupChecks::openIni(iniFile()));
         QVERIFY(!AppStartup::rendererFallback(*ini, [&] {
@@ -317,14 +313,14 @@ private slots:
             return restartWorks && disk.value(QStringLiteral("ogltype")).toInt() == 2;
         }));
         QCOMPARE(started, restarts);
-        QCOMPARE(m_boxes.size(), boxes);
-        QCOMPARE(m_boxes.first().caption, QStringLiteral("提示"));
-        QVERIFY(m_boxes.first().question);
-        QCOMPARE(m_boxes.first().text, QStringLiteral("您的电脑配置不支持“Tessaly校园极速版”。\n点击“确定”切换到“Tessaly校园普通版”；\n点击“取消”退出程序！"));
+        QCOMPARE(m_msgs->boxes.size(), boxes);
+        QCOMPARE(m_msgs->boxes.first().caption, QStringLiteral("提示"));
+        QVERIFY(m_msgs->boxes.first().question);
+        QCOMPARE(m_msgs->boxes.first().text, QStringLiteral("您的电脑配置不支持“Tessaly校园极速版”。\n点击“确定”切换到“Tessaly校园普通版”；\n点击“取消”退出程序！"));
         if (boxes > 1) {
-            QCOMPARE(m_boxes.at(1).caption, QStringLiteral("错误"));
-            QCOMPARE(m_boxes.at(1).icon, PlainMessageBox::Error);
-            QCOMPARE(m_boxes.at(1).text, QStringLiteral("无法重新启动程序，请从桌面快捷方式或安装目录里重新启动程序。"));
+            QCOMPARE(m_msgs->boxes.at(1).caption, QStringLiteral("错误"));
+            QCOMPARE(m_msgs->boxes.at(1).icon, PlainMessageBox::Error);
+            QCOMPARE(m_msgs->boxes.at(1).text, QStringLiteral("无法重新启动程序，请从桌面快捷方式或安装目录里重新启动程序。"));
         }
         QCOMPARE(QFileInfo::exists(iniFile()), iniWritten);
         if (iniWritten) {
@@ -337,15 +333,15 @@ private slots:
     void setUpForcedFallbackStopsBeforeTheStore()
     {
         qputenv("TSY_APP_DIR", m_dir->path().toLocal8Bit());
-        m_answer = PlainMessageBox::Cancel;
+        m_msgs->questionAnswer = PlainMessageBox::Cancel;
         QScopedPointer<QSettings> ini(StartupChecks::openIni(iniFile()));
         AppStartup::Options o;
         o.forceRendererFallback = true;
         int started = 0;
         o.restart = [&] { return ++started > 0; };
         QVERIFY(!AppStartup::setUp(*qApp, *ini, o));
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes.first().caption, QStringLiteral("提示"));
+        QCOMPARE(m_msgs->boxes.size(), 1);
+        QCOMPARE(m_msgs->boxes.first().caption, QStringLiteral("提示"));
         QCOMPARE(started, 0);
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("DuVUred.dat"))));
     }

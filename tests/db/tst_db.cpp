@@ -1,5 +1,6 @@
 #include "app/PlainMessageBox.h"
 #include "db/MainDBContext.h"
+#include "tests/common/MessageBoxRecorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ class TstDb : public QObject
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
-    QList<PlainMessageBox::Request> m_boxes;
+    QScopedPointer<MessageBoxRecorder> m_msgs;
 
     QString dir() const { return m_dir->path(); }
     QString dbFile() const { return dir() + QStringLiteral("/DuVUred.dat"); }
@@ -82,17 +83,13 @@ private slots:
     {
         m_dir.reset(new QTemporaryDir());
         QVERIFY(m_dir->isValid());
-        m_boxes.clear();
-        PlainMessageBox::setInterceptor([this](const PlainMessageBox::Request& r) {
-            m_boxes << r;
-            return PlainMessageBox::Ok;
-        });
+        m_msgs.reset(new MessageBoxRecorder);
     }
 
     void cleanup()
     {
         MainDBContext::close();
-        PlainMessageBox::setInterceptor(nullptr);
+        m_msgs.reset();
     }
 
     void pathJoinsDirectoryAndFileName_data()
@@ -117,7 +114,7 @@ private slots:
         QVERIFY(MainDBContext::open(dir()));
         QVERIFY(MainDBContext::instance()->isOpened());
         QVERIFY(QFileInfo::exists(dbFile()));
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_msgs->boxes.isEmpty());
 
         QCOMPARE(versions(), (QList<QPair<QString, int>>{{QStringLiteral("DBEngine"), 2}}));
         QCOMPARE(appconfig(), defaults());
@@ -184,12 +181,12 @@ private slots:
         exec(setup);
         QCOMPARE(MainDBContext::open(dir()), opens);
         if (opens) {
-            QVERIFY(m_boxes.isEmpty());
+            QVERIFY(m_msgs->boxes.isEmpty());
             QCOMPARE(versions(), (QList<QPair<QString, int>>{{QStringLiteral("DBEngine"), 2}}));
         } else {
-            QCOMPARE(m_boxes.size(), 1);
-            QCOMPARE(m_boxes.first().caption, QStringLiteral("错误"));
-            QCOMPARE(m_boxes.first().text, QStringLiteral("无法校验数据库！"));
+            QCOMPARE(m_msgs->boxes.size(), 1);
+            QCOMPARE(m_msgs->boxes.first().caption, QStringLiteral("错误"));
+            QCOMPARE(m_msgs->boxes.first().text, QStringLiteral("无法校验数据库！"));
         }
         const Rows rows = appconfig();
         QStringList names = otherNames;
@@ -333,12 +330,12 @@ private slots:
         QVERIFY(!MainDBContext::open(appDir));
         if (kind == QLatin1String("readonly"))
             QFile::setPermissions(appDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes.first().caption, QStringLiteral("错误"));
-        QCOMPARE(m_boxes.first().icon, PlainMessageBox::Error);
-        QVERIFY2(m_boxes.first().text.startsWith(expectedText), qPrintable(m_boxes.first().text));
+        QCOMPARE(m_msgs->boxes.size(), 1);
+        QCOMPARE(m_msgs->boxes.first().caption, QStringLiteral("错误"));
+        QCOMPARE(m_msgs->boxes.first().icon, PlainMessageBox::Error);
+        QVERIFY2(m_msgs->boxes.first().text.startsWith(expectedText), qPrintable(m_msgs->boxes.first().text));
         // The driver's own words follow the prefix.
-        QVERIFY(m_boxes.first().text.size() > expectedText.size());
+        QVERIFY(m_msgs->boxes.first().text.size() > expectedText.size());
     }
 };
 

@@ -74,6 +74,17 @@ int listCount(MxQuickWindow* main, const char* name)
 }
 }
 
+// Every scenario but the first hands itself to a child process of its own and passes or
+// fails with it.
+#define E2E_IN_OWN_PROCESS()                                                   \
+    do {                                                                       \
+        bool childOk_ = false;                                                 \
+        if (ranInChild(&childOk_)) {                                           \
+            QVERIFY2(childOk_, "the scenario failed in its own process");      \
+            return;                                                            \
+        }                                                                      \
+    } while (false)
+
 class TstE2e : public QObject
 {
     Q_OBJECT
@@ -143,6 +154,36 @@ private:
         return main;
     }
 
+    // Starts the client against the running server and waits for its login window;
+    // nullptr (the failed step in the log) when either fails.
+    MxQuickWindow* openLogin(E2eHarness& h)
+    {
+        if (!h.startClient()) {
+            qWarning("the client did not start");
+            return nullptr;
+        }
+        MxQuickWindow* login = waitLogin(h);
+        if (!login)
+            qWarning("no login window");
+        return login;
+    }
+
+    // From a fresh client to the home screen as the demo teacher; nullptr when a step fails.
+    MxQuickWindow* signInHome(E2eHarness& h, bool remember = false)
+    {
+        MxQuickWindow* login = openLogin(h);
+        if (!login)
+            return nullptr;
+        if (!signIn(h, login, kDemoUser, kDemoPwd, remember)) {
+            qWarning("the login form could not be filled in");
+            return nullptr;
+        }
+        MxQuickWindow* main = reachHome(h);
+        if (!main)
+            qWarning("no main window after signing in");
+        return main;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -157,11 +198,7 @@ private slots:
 
     void startupToLogin()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h("startup");
         QVERIFY(h.startServer());
         QVERIFY(h.startClient());
@@ -195,18 +232,10 @@ private slots:
 
     void signInToCatalogue()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h("signin");
         QVERIFY(h.startServer());
-        QVERIFY(h.startClient());
-        MxQuickWindow* login = waitLogin(h);
-        QVERIFY(login);
-        QVERIFY(signIn(h, login, kDemoUser, kDemoPwd, false));
-        MxQuickWindow* main = reachHome(h);
+        MxQuickWindow* main = signInHome(h);
         QVERIFY(main);
         QCOMPARE(currentView(main), QStringLiteral("ViewShengzitongbu"));
         QTRY_VERIFY(!h.window("wndLogin"));
@@ -273,15 +302,10 @@ private slots:
 
     void wrongPassword()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h("wrongpwd");
         QVERIFY(h.startServer());
-        QVERIFY(h.startClient());
-        MxQuickWindow* login = waitLogin(h);
+        MxQuickWindow* login = openLogin(h);
         QVERIFY(login);
         QVERIFY(signIn(h, login, kDemoUser, "wrong_pass1", false));
         QTRY_VERIFY_WITH_TIMEOUT(h.hasMessage(QStringLiteral("密码错误")), kWait);
@@ -296,16 +320,11 @@ private slots:
 
     void registerAndReset()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         const QString mobile = QStringLiteral("13912345678");
         E2eHarness h("register");
         QVERIFY(h.startServer());
-        QVERIFY(h.startClient());
-        MxQuickWindow* login = waitLogin(h);
+        MxQuickWindow* login = openLogin(h);
         QVERIFY(login);
 
         QVERIFY(h.click(login, "linkRegister"));
@@ -352,20 +371,12 @@ private slots:
 
     void rememberedPassword()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h("remember");
         QVERIFY(h.startServer());
         if (qEnvironmentVariableIsSet("TSY_E2E_FIRST_START")) {
             // First start (a child of the scenario): sign in with the password remembered.
-            QVERIFY(h.startClient());
-            MxQuickWindow* login = waitLogin(h);
-            QVERIFY(login);
-            QVERIFY(signIn(h, login, kDemoUser, kDemoPwd, true));
-            QVERIFY(reachHome(h));
+            QVERIFY(signInHome(h, true));
             return;
         }
         QProcess first;
@@ -380,8 +391,7 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
 
         // Next start: name and password are there and the box is ticked.
-        QVERIFY(h.startClient());
-        MxQuickWindow* login = waitLogin(h);
+        MxQuickWindow* login = openLogin(h);
         QVERIFY(login);
         QCOMPARE(E2eHarness::item(login, "tbLoginName")->property("text").toString(), kDemoUser);
         QCOMPARE(E2eHarness::item(login, "tbLoginPWD")->property("text").toString(), kDemoPwd);
@@ -399,18 +409,10 @@ private slots:
 
     void tokenExpiredRestarts()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h("token");
         QVERIFY(h.startServer());
-        QVERIFY(h.startClient());
-        MxQuickWindow* login = waitLogin(h);
-        QVERIFY(login);
-        QVERIFY(signIn(h, login, kDemoUser, kDemoPwd, false));
-        MxQuickWindow* main = reachHome(h);
+        MxQuickWindow* main = signInHome(h);
         QVERIFY(main);
         QTRY_VERIFY_WITH_TIMEOUT(E2eHarness::item(main, "popImageLayer")->isVisible(), kWait);
         QVERIFY(h.click(main, "popImageClose"));
@@ -437,11 +439,7 @@ private slots:
     void updatePanel()
     {
         QFETCH(bool, forced);
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h(forced ? "update-forced" : "update-optional");
         QVERIFY(h.startServer());
         QVERIFY(h.admin("update", {{"version_code", forced ? "128" : "127"},
@@ -499,11 +497,7 @@ private slots:
 
     void networkListFailure()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h("netlist-fail");
         QVERIFY(h.startServer());
         QVERIFY(h.admin("fail", {{"path", "pc/v1/school/network/list"},
@@ -519,11 +513,7 @@ private slots:
 
     void serverNotRunning()
     {
-        bool childOk = false;
-        if (ranInChild(&childOk)) {
-            QVERIFY2(childOk, "the scenario failed in its own process");
-            return;
-        }
+        E2E_IN_OWN_PROCESS();
         E2eHarness h("server-down");
         h.useDeadPort();
         QVERIFY(h.startClient());

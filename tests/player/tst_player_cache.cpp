@@ -394,7 +394,7 @@ void TstPlayerCache::check_data()
     QTest::newRow("digest equal") << QByteArray("Q2hlY2sgSW50ZWdyaXR5IQ==") << true << 0 << true << true;
     QTest::newRow("digest differs") << QByteArray("AAAAAAAAAAAAAAAAAAAAAA==") << true << 1 << false << false;
     QTest::newRow("no digest header") << QByteArray() << true << 0 << true << true;
-    QTest::newRow("network error") << QByteArray() << false << int(QNetworkReply::ConnectionRefusedError) << false << true;
+    QTest::newRow("server unreachable") << QByteArray() << false << int(QNetworkReply::ConnectionRefusedError) << true << true;
 }
 
 void TstPlayerCache::check()

@@ -228,7 +228,7 @@ void TstPlayerRefServer::check_data()
     QTest::newRow("digest equal") << "none" << 0 << true << true;
     QTest::newRow("served file replaced") << "replace" << 1 << false << false;
     QTest::newRow("served file removed") << "remove" << int(QNetworkReply::ContentNotFoundError) << false << true;
-    QTest::newRow("server stopped") << "stop" << int(QNetworkReply::ConnectionRefusedError) << false << true;
+    QTest::newRow("server stopped") << "stop" << int(QNetworkReply::ConnectionRefusedError) << true << true;
 }
 
 void TstPlayerRefServer::check()
