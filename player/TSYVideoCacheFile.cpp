@@ -193,27 +193,31 @@ TSYVideoCacheFile::Error TSYVideoCacheFile::append(const QByteArray& data)
         return NoError;
     m_buffer.append(data);
 
-    if (m_regionIndex >= m_plan.size()) {
-        const Error e = writeRaw(m_buffer.constData(), m_buffer.size());
-        m_written += m_buffer.size();
-        m_buffer.clear();
-        return e;
-    }
-    const qint64 p = m_plan.at(m_regionIndex);
-    if (m_written + m_buffer.size() <= p) {
-        const Error e = writeRaw(m_buffer.constData(), m_buffer.size());
-        m_written += m_buffer.size();
-        m_buffer.clear();
-        return e;
-    }
-    const qint64 before = p - m_written;
-    if (before > 0) {
-        if (writeRaw(m_buffer.constData(), before) != NoError)
-            return WriteError;
-        m_buffer.remove(0, int(before));
-        m_written += before;
-    }
-    if (m_buffer.size() >= RegionSize) {
+    // Every region whose bytes are all here is enciphered now, even when one arrival of data
+    // covers several: a region left for a later arrival would stay plain if the reply ends first.
+    for (;;) {
+        if (m_regionIndex >= m_plan.size()) {
+            const Error e = writeRaw(m_buffer.constData(), m_buffer.size());
+            m_written += m_buffer.size();
+            m_buffer.clear();
+            return e;
+        }
+        const qint64 p = m_plan.at(m_regionIndex);
+        if (m_written + m_buffer.size() <= p) {
+            const Error e = writeRaw(m_buffer.constData(), m_buffer.size());
+            m_written += m_buffer.size();
+            m_buffer.clear();
+            return e;
+        }
+        const qint64 before = p - m_written;
+        if (before > 0) {
+            if (writeRaw(m_buffer.constData(), before) != NoError)
+                return WriteError;
+            m_buffer.remove(0, int(before));
+            m_written += before;
+        }
+        if (m_buffer.size() < RegionSize)
+            return NoError;
         const QByteArray iv = TSYCacheCipher::randomVector();
         QByteArray enciphered(RegionSize, '\0');
         if (!m_cipher->start(iv) || !m_cipher->update(m_buffer.constData(), RegionSize, enciphered.data())) {
@@ -233,7 +237,6 @@ TSYVideoCacheFile::Error TSYVideoCacheFile::append(const QByteArray& data)
         m_written += RegionSize;
         ++m_regionIndex;
     }
-    return NoError;
 }
 
 TSYVideoCacheFile::Error TSYVideoCacheFile::finish()

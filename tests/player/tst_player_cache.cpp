@@ -136,6 +136,9 @@ void TstPlayerCache::roundTrip_data()
     QTest::newRow("exactly 2 MiB") << 2 * MiB << 100000 << 2;
     QTest::newRow("2 MiB + 1") << 2 * MiB + 1 << 65536 << 3;
     QTest::newRow("10 MiB, odd chunks") << 10 * MiB << 77777 << 3;
+    // A fast server can deliver several regions' bytes in one arrival: none may stay plain.
+    QTest::newRow("10 MiB in one piece") << 10 * MiB << int(10 * MiB) << 3;
+    QTest::newRow("3 MiB in 2 MiB pieces") << 3 * MiB << int(2 * MiB) << 3;
 }
 
 void TstPlayerCache::roundTrip()

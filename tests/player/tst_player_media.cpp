@@ -1,5 +1,6 @@
 // Both media back ends and the player components playing real (generated) video on an X display.
 
+#include "PlayerComponentHost.h"
 #include "TestHttpFixture.h"
 
 #include "app/MxQmlGlobalVar.h"
@@ -66,7 +67,6 @@ private slots:
 
 private:
     QString cacheOf(const QString& rel) const { return m_cacheRoot + "/tsy_xy_vcache/" + rel; }
-    QObject* createComponent(const QByteArray& qml);
 
     QTemporaryDir m_tmp;
     TestHttpFixture m_http;
@@ -75,8 +75,7 @@ private:
     QString m_large;      // over 2 MiB, so its cache file has three enciphered regions
     QString m_cachedLarge;
     QString m_cacheRoot;
-    QQmlEngine* m_engine = nullptr;
-    QQuickWindow* m_window = nullptr;
+    PlayerComponentHost m_host{m_tmp.path()};
 };
 
 void TstPlayerMedia::initTestCase()
@@ -113,8 +112,6 @@ void TstPlayerMedia::initTestCase()
 
 void TstPlayerMedia::cleanupTestCase()
 {
-    delete m_window;
-    delete m_engine;
     MainDBContext::close();
 }
 
@@ -305,32 +302,6 @@ void TstPlayerMedia::fullScreenWindow()
     QCOMPARE(item->parentItem(), &page);
 }
 
-QObject* TstPlayerMedia::createComponent(const QByteArray& qml)
-{
-    if (!m_engine) {
-        if (!MxQmlGlobalVar::instance()) {
-            if (!MainDBContext::open(m_tmp.path()) || !MxQmlGlobalVar::create(MainDBContext::instance()))
-                return nullptr;
-        }
-        m_engine = new QQmlEngine;
-        m_engine->addImportPath(QStringLiteral("qrc:/Resources"));
-        m_window = new QQuickWindow;
-        m_window->resize(480, 360);
-        m_window->show();
-    }
-    QQmlComponent c(m_engine);
-    c.setData(qml, QUrl(QStringLiteral("qrc:/Resources/Themes/VideoPlayer/TestPage.qml")));
-    QObject* o = c.create();
-    if (!o) {
-        qWarning() << c.errorString();
-        return nullptr;
-    }
-    auto* item = qobject_cast<QQuickItem*>(o);
-    item->setParentItem(m_window->contentItem());
-    item->setSize(QSizeF(480, 360));
-    return o;
-}
-
 void TstPlayerMedia::componentFallsBackOnlineFromBrokenCache()
 {
     // The cache holds a file for the address whose header and digest are right but whose video is
@@ -346,7 +317,7 @@ void TstPlayerMedia::componentFallsBackOnlineFromBrokenCache()
         QCOMPARE(f.append(QByteArray(video.size(), 'z')), TSYVideoCacheFile::NoError);
         QCOMPARE(f.finish(), TSYVideoCacheFile::NoError);
     }
-    QScopedPointer<QObject> page(createComponent("import QtQuick 2.15\nimport Themes 1.0\nTSYVideoPlayerMain { }\n"));
+    QScopedPointer<QObject> page(m_host.create("import QtQuick 2.15\nimport Themes 1.0\nTSYVideoPlayerMain { }\n"));
     QVERIFY(page);
     MxQmlGlobalVar::instance()->setVideoCachePath(m_cacheRoot);
     MxQmlGlobalVar::instance()->userInfo()->setVideoCache(1);
@@ -370,19 +341,19 @@ void TstPlayerMedia::componentFallsBackOnlineFromBrokenCache()
     auto* item = qobject_cast<QQuickItem*>(page.data());
     item->forceActiveFocus();
     const qint64 before = player->position();
-    QTest::keyClick(m_window, Qt::Key_Right);
+    QTest::keyClick(m_host.window(), Qt::Key_Right);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() >= qMin<qint64>(before + 1000, 2900) || player->status() == MxAVMediaPlayer::EndOfMedia, 5000);
-    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_host.window(), Qt::Key_Up);
     QCOMPARE(player->volume(), 0.9);
-    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_host.window(), Qt::Key_Up);
     QCOMPARE(player->volume(), 1.0);
-    QTest::keyClick(m_window, Qt::Key_Delete);
+    QTest::keyClick(m_host.window(), Qt::Key_Delete);
     QVERIFY(player->isMuted());
 }
 
 void TstPlayerMedia::vlcComponentPlaysAndLoops()
 {
-    QScopedPointer<QObject> page(createComponent("import QtQuick 2.15\nimport Themes 1.0\nTSYVLCVideoPlayer { }\n"));
+    QScopedPointer<QObject> page(m_host.create("import QtQuick 2.15\nimport Themes 1.0\nTSYVLCVideoPlayer { }\n"));
     QVERIFY(page);
     auto* vlc = page->property("vlcPlayer").value<MxVlcPlayer*>();
     QVERIFY(vlc);
@@ -397,11 +368,11 @@ void TstPlayerMedia::vlcComponentPlaysAndLoops()
     // Keys: Down lowers the volume by 20, Delete toggles between 0 and 100.
     auto* item = qobject_cast<QQuickItem*>(page.data());
     item->forceActiveFocus();
-    QTest::keyClick(m_window, Qt::Key_Down);
+    QTest::keyClick(m_host.window(), Qt::Key_Down);
     QCOMPARE(vlc->volume(), 60);
-    QTest::keyClick(m_window, Qt::Key_Delete);
+    QTest::keyClick(m_host.window(), Qt::Key_Delete);
     QCOMPARE(vlc->volume(), 0);
-    QTest::keyClick(m_window, Qt::Key_Delete);
+    QTest::keyClick(m_host.window(), Qt::Key_Delete);
     QCOMPARE(vlc->volume(), 100);
 
     // A new source while playing waits for the stop, then plays when asked.

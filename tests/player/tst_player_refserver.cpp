@@ -1,6 +1,7 @@
 // The video cache and both players against the real reference server (tsy-server as a child
 // process) serving generated videos at the addresses the sample content uses.
 
+#include "PlayerComponentHost.h"
 #include "ServerProcess.h"
 
 #include "BuildConfig.h"
@@ -107,14 +108,12 @@ private:
     QString mxpb(const QString& rel, int port = 0) const { return QString(http(rel, port)).replace("http://", "mxpb://"); }
     // Caches rel from the server into dir; the local path, or empty on failure.
     QString cacheFromServer(const QString& dir, const QString& rel);
-    QObject* createComponent(const QByteArray& qml);
 
     QTemporaryDir m_tmp;
     QString m_mediaDir;
     ServerProcess m_server;
     QNetworkAccessManager m_nam;
-    QQmlEngine* m_engine = nullptr;
-    QQuickWindow* m_window = nullptr;
+    PlayerComponentHost m_host{m_tmp.path()};
 };
 
 void TstPlayerRefServer::initTestCase()
@@ -152,8 +151,6 @@ void TstPlayerRefServer::initTestCase()
 
 void TstPlayerRefServer::cleanupTestCase()
 {
-    delete m_window;
-    delete m_engine;
     MainDBContext::close();
     QVERIFY2(m_server.stop(), qPrintable(m_server.output()));
 }
@@ -474,32 +471,6 @@ void TstPlayerRefServer::serverVideoPlays()
     }
 }
 
-QObject* TstPlayerRefServer::createComponent(const QByteArray& qml)
-{
-    if (!m_engine) {
-        if (!MxQmlGlobalVar::instance()) {
-            if (!MainDBContext::open(m_tmp.path()) || !MxQmlGlobalVar::create(MainDBContext::instance()))
-                return nullptr;
-        }
-        m_engine = new QQmlEngine;
-        m_engine->addImportPath(QStringLiteral("qrc:/Resources"));
-        m_window = new QQuickWindow;
-        m_window->resize(480, 360);
-        m_window->show();
-    }
-    QQmlComponent c(m_engine);
-    c.setData(qml, QUrl(QStringLiteral("qrc:/Resources/Themes/VideoPlayer/TestPage.qml")));
-    QObject* o = c.create();
-    if (!o) {
-        qWarning() << c.errorString();
-        return nullptr;
-    }
-    auto* item = qobject_cast<QQuickItem*>(o);
-    item->setParentItem(m_window->contentItem());
-    item->setSize(QSizeF(480, 360));
-    return o;
-}
-
 void TstPlayerRefServer::componentPlays_data()
 {
     QTest::addColumn<bool>("cached");
@@ -513,7 +484,7 @@ void TstPlayerRefServer::componentPlays()
 {
     QFETCH(bool, cached);
     QFETCH(bool, undecodable);
-    QScopedPointer<QObject> page(createComponent("import QtQuick 2.15\nimport Themes 1.0\nTSYVideoPlayerMain { }\n"));
+    QScopedPointer<QObject> page(m_host.create("import QtQuick 2.15\nimport Themes 1.0\nTSYVideoPlayerMain { }\n"));
     QVERIFY(page);
     const QString root = m_tmp.filePath(QStringLiteral("component-%1-%2").arg(cached).arg(undecodable));
     MxQmlGlobalVar::instance()->setVideoCachePath(root);
