@@ -221,8 +221,13 @@ QQuickItem* E2eHarness::item(QQuickWindow* w, const QString& objectName)
 
 bool E2eHarness::click(QQuickWindow* w, const QString& objectName)
 {
-    QQuickItem* it = item(w, objectName);
-    if (!it || !it->isVisible() || !it->isEnabled())
+    // Like a teacher, wait while the form is busy (a reply still on its way) before pressing.
+    QQuickItem* it = nullptr;
+    const bool ready = QTest::qWaitFor([&]() {
+        it = item(w, objectName);
+        return it && it->isVisible() && it->isEnabled();
+    }, 5000);
+    if (!ready)
         return false;
     const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, c.toPoint());

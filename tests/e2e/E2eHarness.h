@@ -51,6 +51,7 @@ public:
     // Top-level windows by objectName (visible ones only).
     MxQuickWindow* window(const QString& objectName) const;
     static QQuickItem* item(QQuickWindow* w, const QString& objectName);
+    // Clicks the item's centre once it is visible and enabled (waits up to 5 s); false if it never is.
     bool click(QQuickWindow* w, const QString& objectName);
     bool setText(QQuickWindow* w, const QString& objectName, const QString& text);
     // Saves a picture of the window under the screens directory.
