@@ -15,6 +15,7 @@ DEB_PACKAGES=(
   libsodium-dev libssl-dev
   fonts-noto-cjk fonts-wqy-microhei fonts-arphic-ukai fonts-arphic-uming fonts-arphic-gkai00mp fonts-lxgw-wenkai
   xvfb xauth x11-utils imagemagick ffmpeg espeak-ng
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-base
   curl
 )
@@ -29,7 +30,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
 # Font Awesome 5 (fonts and license) from the npm registry.
