@@ -10,9 +10,6 @@ target_compile_definitions(tsy_qt INTERFACE QT_NO_CAST_FROM_BYTEARRAY QT_DEPRECA
 # calling folder, so adding a class needs no edit here.
 function(tsy_module name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(NOT _srcs)
-    set(_srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
   add_library(${name} STATIC ${_srcs})
   target_link_libraries(${name} PUBLIC tsy_qt ${ARGN})
 endfunction()
